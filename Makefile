@@ -1,0 +1,69 @@
+# Nelk: a thin Makefile over CMake (Ninja generator).
+#   make / make build   set up, configure (once) and build into build/
+#   make run            build, then run build/nelk
+#   make test           build, then run the whole test suite
+#   make test-asan      the unit tests again, built with ASan + UBSan into build-asan/
+#   make bench          build, then run every benchmark program in build/bench/
+#   make format         clang-format the C++ sources
+#   make clean          remove the build trees
+
+CMAKE ?= cmake
+CTEST ?= ctest
+JOBS ?= $(shell nproc)
+
+# libbenchmark 1.7 takes a plain number of seconds.
+BENCH_MIN_TIME ?= 0.2
+BENCH_ARGS ?=
+
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+FORMAT_DIRS := $(wildcard platform app runtime tools tests bench fuzz)
+
+.DEFAULT_GOAL := build
+.PHONY: setup build run test asan test-asan bench format clean
+
+# Debian packages; re-checked only when the script changes (or after make clean).
+setup: build/.setup-done
+
+build/.setup-done: scripts/setup-debian.sh
+	bash scripts/setup-debian.sh
+	@mkdir -p build
+	@touch $@
+
+# Configure only when the tree has no build.ninja; after that Ninja re-runs CMake itself.
+build/build.ninja: | build/.setup-done
+	$(CMAKE) -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build-asan/build.ninja: | build/.setup-done
+	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=asan
+
+build: build/.setup-done build/build.ninja
+	$(CMAKE) --build build
+
+run: build
+	./build/nelk
+
+test: build
+	$(CTEST) --test-dir build --output-on-failure --no-tests=error -j$(JOBS)
+
+asan: build/.setup-done build-asan/build.ninja
+	$(ASAN_ENV) $(CMAKE) --build build-asan
+
+test-asan: asan
+	$(ASAN_ENV) $(CTEST) --test-dir build-asan --output-on-failure --no-tests=error -j$(JOBS)
+
+bench: build
+	@found=0; for b in build/bench/*; do \
+	    if [ -f "$$b" ] && [ -x "$$b" ]; then \
+	        found=1; echo "== $$b"; \
+	        "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) $(BENCH_ARGS) || exit 1; \
+	    fi; \
+	done; \
+	[ $$found = 1 ] || echo "no benchmark programs in build/bench/"
+
+format:
+	@[ -n "$(FORMAT_DIRS)" ] || exit 0; \
+	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,118 @@
+#include "core/thread_state.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+
+#include "core/message_queue.h"
+#include "core/mutex_sem.h"
+#include "core/send_message.h"
+
+namespace pm::core {
+
+namespace {
+
+struct Registry {
+    std::mutex lock;
+    std::deque<std::unique_ptr<ThreadState>> threads;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+std::atomic<TID> g_next_tid{2};
+
+thread_local ThreadState* t_state = nullptr;
+
+// Ends the thread's part in the window system when the thread ends.
+struct ThreadExit {
+    bool armed = false;
+    ~ThreadExit() {
+        if (!armed || t_state == nullptr) return;
+        ThreadState& self = *t_state;
+        destroy_thread_queue(self);
+        abandon_mutexes(self);
+        {
+            std::lock_guard guard(self.lock);
+            self.alive = false;
+        }
+        fail_sent_messages(self);
+        t_state = nullptr;
+    }
+};
+thread_local ThreadExit t_exit;
+
+}  // namespace
+
+ThreadState::ThreadState() {
+    os_tid = gettid();
+    // The process's first thread is thread 1, as the old platform numbers them.
+    tid = os_tid == getpid() ? 1 : g_next_tid.fetch_add(1, std::memory_order_relaxed);
+    tib2.tib2_ultid = tid;
+    tib.tib_ptib2 = &tib2;
+    tib.tib_ordinal = tid;
+    wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+ThreadState::~ThreadState() {
+    if (wake_fd >= 0) close(wake_fd);
+}
+
+void ThreadState::signal() {
+    const std::uint64_t one = 1;
+    while (write(wake_fd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void ThreadState::sleep(std::optional<Nanoseconds> timeout) {
+    timespec limit{};
+    if (timeout) {
+        const auto left = std::max(*timeout, Nanoseconds(0));
+        limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
+        limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
+    }
+    pollfd fd{wake_fd, POLLIN, 0};
+    while (ppoll(&fd, 1, timeout ? &limit : nullptr, nullptr) < 0 && errno == EINTR) {
+    }
+    {
+        std::lock_guard guard(lock);
+        sleeping = false;
+    }
+    // Drained after the wait and before the caller looks for work again: a signal that comes
+    // after this point leaves the descriptor readable for the next wait.
+    std::uint64_t count;
+    while (read(wake_fd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+}
+
+ThreadState& current_thread() {
+    if (t_state != nullptr) return *t_state;
+    auto state = std::make_unique<ThreadState>();
+    t_state = state.get();
+    t_exit.armed = true;
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    r.threads.push_back(std::move(state));
+    return *t_state;
+}
+
+ThreadState* current_thread_if_any() { return t_state; }
+
+void wake_all_threads() {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (auto& thread : r.threads) {
+        std::lock_guard thread_guard(thread->lock);
+        thread->signal_if_sleeping();
+    }
+}
+
+}  // namespace pm::core

@@ -1,0 +1,68 @@
+// What the window system knows about each thread that calls it.
+//
+// A ThreadState is made on a thread's first call and lives until the process ends, so other
+// threads may keep pointers to it; when the thread ends, its queue, windows and pending work are
+// torn down and the state is marked dead. Everything that other threads hand to the thread (sent
+// messages, posts into its queue, the sleeping flag) is guarded by its `lock`.
+//
+// Sleeping: a thread checks for work under `lock`, sets `sleeping` in the same locked region and
+// then waits on its wake descriptor. Whoever gives it work does so under `lock` and signals only
+// if it sleeps, so a wake-up is never lost and a busy thread is not signalled at all.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "core/clock.h"
+#include "pm/types.h"
+
+namespace pm::core {
+
+struct MessageQueue;
+struct SentMessage;
+
+struct ThreadState {
+    ThreadState();
+    ~ThreadState();
+    ThreadState(const ThreadState&) = delete;
+    ThreadState& operator=(const ThreadState&) = delete;
+
+    // Wakes the thread from sleep(); cheap enough, but callers that hold `lock` and know the
+    // thread is awake skip it (signal_if_sleeping).
+    void signal();
+    void signal_if_sleeping() {
+        if (sleeping) signal();
+    }
+    // Waits until signalled, or for at most timeout of real time. The caller has set `sleeping`
+    // under `lock` and released the lock.
+    void sleep(std::optional<Nanoseconds> timeout);
+
+    TID tid = 0;
+    pid_t os_tid = 0;
+    TIB2 tib2{};
+    TIB tib{};
+    int wake_fd = -1;
+
+    std::mutex lock;
+    bool sleeping = false;
+    bool alive = true;
+    SentMessage* sent_head = nullptr;  // messages other threads sent, oldest first
+    SentMessage* sent_tail = nullptr;
+    MessageQueue* queue = nullptr;  // owned by the queue table
+
+    // Owned by the thread itself; read by others only under the window-manager lock.
+    HAB hab = NULLHANDLE;
+    int in_send = 0;  // depth of messages from other threads being run now
+};
+
+// The calling thread's state, made on first use.
+ThreadState& current_thread();
+// The calling thread's state if it has called the window system before, else nullptr.
+ThreadState* current_thread_if_any();
+// Signals every sleeping thread, e.g. because the virtual clock moved.
+void wake_all_threads();
+
+}  // namespace pm::core

@@ -1,0 +1,272 @@
+// Creating and destroying windows, and the relations between them.
+//
+// Destruction: the window gets WM_DESTROY first, while it and its whole tree are still intact;
+// then its children, top to bottom, and then the top-level windows it owns are destroyed the
+// same way; last it leaves the tree, its queued messages and timers go, and its handle dies.
+// A child or owned window of another thread is destroyed by that thread, and the caller waits.
+#include <vector>
+
+#include "core/message_queue.h"
+#include "core/send_message.h"
+#include "core/thread_state.h"
+#include "core/window.h"
+
+using namespace pm::core;
+
+namespace {
+
+// Style bits a class hands to each of its windows.
+constexpr ULONG kClassStyleToWindow = CS_CLIPCHILDREN | CS_CLIPSIBLINGS | CS_PARENTCLIP | CS_SAVEBITS | CS_SYNCPAINT;
+
+void link_below(Window& window, Window& parent, Window* above) {
+    window.parent = &parent;
+    window.prev = above;
+    window.next = above != nullptr ? above->next : parent.first_child;
+    (window.prev != nullptr ? window.prev->next : parent.first_child) = &window;
+    (window.next != nullptr ? window.next->prev : parent.last_child) = &window;
+}
+
+void unlink(Window& window) {
+    Window& parent = *window.parent;
+    (window.prev != nullptr ? window.prev->next : parent.first_child) = window.next;
+    (window.next != nullptr ? window.next->prev : parent.last_child) = window.prev;
+    window.parent = window.next = window.prev = nullptr;
+}
+
+// Where a new child goes: below `above`, or at the top when `above` is nullptr. False when
+// hwndInsertBehind is not one of the parent's children.
+bool place_for(Window& parent, HWND hwndInsertBehind, Window*& above) {
+    if (hwndInsertBehind == HWND_TOP) {
+        above = nullptr;
+    } else if (hwndInsertBehind == HWND_BOTTOM) {
+        above = parent.last_child;
+    } else {
+        above = find_window(hwndInsertBehind);
+        if (above == nullptr || above->parent != &parent) return false;
+    }
+    return true;
+}
+
+std::vector<HWND> children_of(const Window& window) {
+    std::vector<HWND> children;
+    for (const Window* child = window.first_child; child != nullptr; child = child->next) {
+        children.push_back(child->hwnd);
+    }
+    return children;
+}
+
+// Top-level windows (children of the desktop or object window) owned by hwnd, but for those
+// of the caller's that are being destroyed further up its stack.
+std::vector<HWND> owned_top_levels(HWND hwnd, const ThreadState& self) {
+    std::vector<HWND> owned;
+    for (const HWND root : {HWND_DESKTOP, HWND_OBJECT}) {
+        for (const Window* w = find_window(root)->first_child; w != nullptr; w = w->next) {
+            if (w->owner == hwnd && !(w->thread == &self && w->destroying)) owned.push_back(w->hwnd);
+        }
+    }
+    return owned;
+}
+
+// Is a window of the tree below window being destroyed by this thread already? Then the tree
+// cannot go now: that destruction still needs its parent.
+bool tree_in_destruction(const Window& window, const ThreadState& self) {
+    for (const Window* child = window.first_child; child != nullptr; child = child->next) {
+        if ((child->thread == &self && child->destroying) || tree_in_destruction(*child, self)) return true;
+    }
+    return false;
+}
+
+// Destroys hwnd, on its own thread: directly when that is the caller, else by asking that
+// thread and waiting, also when it is busy destroying the window itself.
+void destroy_from_here(HWND hwnd, ThreadState& self) {
+    ThreadState* thread;
+    {
+        std::lock_guard guard(wm_lock());
+        const Window* window = find_window(hwnd);
+        if (window == nullptr) return;
+        thread = window->thread;
+    }
+    if (thread == &self) {
+        WinDestroyWindow(hwnd);
+        return;
+    }
+    SentMessage request;
+    request.kind = SentMessage::Kind::destroy_window;
+    request.hwnd = hwnd;
+    send_to_thread(*thread, request);
+}
+
+void destroy(Window& window, ThreadState& self) {
+    const HWND hwnd = window.hwnd;
+    call_window_proc(window, WM_DESTROY, MPVOID, MPVOID);
+    for (;;) {
+        std::vector<HWND> doomed;
+        {
+            std::lock_guard guard(wm_lock());
+            doomed = children_of(window);
+            if (doomed.empty()) doomed = owned_top_levels(hwnd, self);
+        }
+        if (doomed.empty()) break;
+        for (const HWND child : doomed) destroy_from_here(child, self);
+    }
+    std::unique_ptr<Window> gone;
+    {
+        std::lock_guard guard(wm_lock());
+        std::lock_guard thread_guard(self.lock);
+        if (self.queue != nullptr) {
+            self.queue->posted.erase_window(hwnd);
+            self.queue->timers.remove_window(hwnd);
+        }
+        unlink(window);
+        gone = window_table().release(hwnd);
+    }
+}
+
+}  // namespace
+
+namespace pm::core {
+
+void destroy_thread_windows(ThreadState& thread) {
+    for (;;) {
+        HWND root = NULLHANDLE;
+        {
+            std::lock_guard guard(wm_lock());
+            // The topmost windows of the thread's own: those whose parent is another thread's.
+            for (const HWND top : {HWND_DESKTOP, HWND_OBJECT}) {
+                std::vector<const Window*> pending{find_window(top)};
+                while (!pending.empty() && root == NULLHANDLE) {
+                    const Window* w = pending.back();
+                    pending.pop_back();
+                    for (const Window* child = w->first_child; child != nullptr; child = child->next) {
+                        if (child->thread == &thread && !child->destroying) {
+                            root = child->hwnd;
+                            break;
+                        }
+                        pending.push_back(child);
+                    }
+                }
+                if (root != NULLHANDLE) break;
+            }
+        }
+        if (root == NULLHANDLE) return;
+        WinDestroyWindow(root);
+    }
+}
+
+}  // namespace pm::core
+
+extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
+                                LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
+                                PVOID pPresParams) {
+    ThreadState& self = current_thread();
+    HWND hwnd;
+    Window* window;
+    {
+        std::lock_guard guard(wm_lock());
+        if (self.queue == nullptr) return NULLHANDLE;  // windows need a queue to get messages from
+        Window* parent = find_window(hwndParent);
+        const auto cls = find_class(pszClass);
+        Window* above = nullptr;
+        if (parent == nullptr || parent->destroying || !cls || !place_for(*parent, hwndInsertBehind, above)) {
+            return NULLHANDLE;
+        }
+        if (hwndOwner != NULLHANDLE && find_window(hwndOwner) == nullptr) return NULLHANDLE;
+
+        auto created = std::make_unique<Window>();
+        created->thread = &self;
+        created->proc.store(cls->proc, std::memory_order_relaxed);
+        created->owner = hwndOwner;
+        created->id = static_cast<USHORT>(id);
+        created->style = flStyle | (cls->style & kClassStyleToWindow);
+        created->x = x;
+        created->y = y;
+        created->cx = cx;
+        created->cy = cy;
+        created->text = pszName != nullptr ? pszName : "";
+        created->words.assign(cls->window_words, 0);
+        created->window_class = cls;
+        window = created.get();
+        hwnd = window_table().allocate(std::move(created), &self);
+        if (hwnd == NULLHANDLE) return NULLHANDLE;
+        window->hwnd = hwnd;
+        link_below(*window, *parent, above);
+    }
+    CREATESTRUCT create{pPresParams, pCtlData, id,   hwndInsertBehind, hwndOwner, cy,        cx,
+                        y,           x,        flStyle, pszName,          pszClass,  hwndParent};
+    // TRUE from WM_CREATE refuses the window; so does a procedure that destroyed it meanwhile.
+    const bool refused = LONGFROMMR(call_window_proc(*window, WM_CREATE, pCtlData, &create)) != 0;
+    if (own_window(hwnd, &self) == nullptr) return NULLHANDLE;
+    if (refused) {
+        WinDestroyWindow(hwnd);
+        return NULLHANDLE;
+    }
+    return hwnd;
+}
+
+// Only the thread that made a window destroys it; the desktop and object windows stay.
+extern "C" BOOL WinDestroyWindow(HWND hwnd) {
+    ThreadState* self = current_thread_if_any();
+    Window* window = own_window(hwnd, self);
+    if (window == nullptr) return FALSE;
+    {
+        std::lock_guard guard(wm_lock());
+        if (window->destroying || tree_in_destruction(*window, *self)) return FALSE;
+        window->destroying = true;
+    }
+    destroy(*window, *self);
+    return TRUE;
+}
+
+extern "C" BOOL WinIsWindow(HAB, HWND hwnd) {
+    std::lock_guard guard(wm_lock());
+    return find_window(hwnd) != nullptr ? TRUE : FALSE;
+}
+
+extern "C" HWND WinQueryWindow(HWND hwnd, LONG cmd) {
+    std::lock_guard guard(wm_lock());
+    const Window* window = find_window(hwnd);
+    if (window == nullptr) return NULLHANDLE;
+    const auto handle = [](const Window* w) { return w != nullptr ? w->hwnd : NULLHANDLE; };
+    switch (cmd) {
+        case QW_NEXT: return handle(window->next);
+        case QW_PREV: return handle(window->prev);
+        case QW_TOP: return handle(window->first_child);
+        case QW_BOTTOM: return handle(window->last_child);
+        case QW_PARENT: return handle(window->parent);
+        case QW_OWNER: return handle(find_window(window->owner));
+        case QW_FRAMEOWNER: {
+            // The owner, or the ancestor of it that is a sibling of the window.
+            const Window* owner = find_window(window->owner);
+            while (owner != nullptr && owner->parent != window->parent) owner = owner->parent;
+            return handle(owner);
+        }
+        default: return NULLHANDLE;
+    }
+}
+
+extern "C" HWND WinWindowFromID(HWND hwndParent, ULONG id) {
+    std::lock_guard guard(wm_lock());
+    const Window* parent = find_window(hwndParent);
+    if (parent == nullptr) return NULLHANDLE;
+    for (const Window* child = parent->first_child; child != nullptr; child = child->next) {
+        if (child->id == static_cast<USHORT>(id)) return child->hwnd;
+    }
+    return NULLHANDLE;
+}
+
+extern "C" BOOL WinIsChild(HWND hwnd, HWND hwndParent) {
+    std::lock_guard guard(wm_lock());
+    const Window* window = find_window(hwnd);
+    const Window* parent = find_window(hwndParent);
+    return window != nullptr && parent != nullptr && is_in_tree(window, parent) ? TRUE : FALSE;
+}
+
+extern "C" HWND WinQueryDesktopWindow(HAB, HDC) { return HWND_DESKTOP; }
+
+extern "C" HWND WinQueryObjectWindow(HWND) { return HWND_OBJECT; }
+
+extern "C" PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp) {
+    if (pfnwp == nullptr) return nullptr;
+    Window* window = own_window(hwnd, current_thread_if_any());
+    return window != nullptr ? window->proc.exchange(pfnwp, std::memory_order_relaxed) : nullptr;
+}

@@ -1,0 +1,10 @@
+/* The whole window-system API. */
+#ifndef PM_PM_H
+#define PM_PM_H
+
+#include "pm/dos.h"
+#include "pm/messages.h"
+#include "pm/types.h"
+#include "pm/win.h"
+
+#endif
