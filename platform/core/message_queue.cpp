@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/send_message.h"
 #include "core/thread_state.h"
@@ -108,6 +110,13 @@ bool is_own_anchor(HAB hab) {
 }  // namespace
 
 extern "C" HAB WinInitialize(ULONG) {
+    // The headless display runs on the virtual clock, chosen once, with the first anchor block.
+    static std::once_flag clock_chosen;
+    std::call_once(clock_chosen, [] {
+        const char* display = std::getenv("PM_DISPLAY");
+        const bool headless = display != nullptr && std::string_view(display) == "headless";
+        Clock::select(headless ? ClockMode::virtual_time : ClockMode::monotonic);
+    });
     ThreadState& self = current_thread();
     if (self.hab == NULLHANDLE) {
         std::lock_guard guard(wm_lock());
