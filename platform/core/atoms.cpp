@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/copy_text.h"
 #include "pm/win.h"
 
 namespace pm::core {
@@ -35,16 +36,16 @@ constexpr std::uintptr_t kIntegerNameTag = 0xFFFF'0000u;
 // No name lives in the first 64 KiB of the address space; such a "pointer" is a bad argument.
 constexpr std::uintptr_t kLowestNameAddress = 0x1'0000u;
 
-constexpr bool isIntegerAtom(ATOM atom) { return atom >= 1 && atom <= kLastIntegerAtom; }
-constexpr bool isStringAtom(ATOM atom) { return atom >= kFirstStringAtom && atom <= kLastStringAtom; }
+constexpr bool is_integer_atom(ATOM atom) { return atom >= 1 && atom <= kLastIntegerAtom; }
+constexpr bool is_string_atom(ATOM atom) { return atom >= kFirstStringAtom && atom <= kLastStringAtom; }
 
-constexpr char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char lower_ascii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 struct CaseInsensitiveHash {
     std::size_t operator()(std::string_view s) const noexcept {
         std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the lower-cased bytes
         for (char c : s) {
-            hash ^= static_cast<unsigned char>(lowerAscii(c));
+            hash ^= static_cast<unsigned char>(lower_ascii(c));
             hash *= 1099511628211ull;
         }
         return static_cast<std::size_t>(hash);
@@ -54,7 +55,7 @@ struct CaseInsensitiveHash {
 struct CaseInsensitiveEqual {
     bool operator()(std::string_view a, std::string_view b) const noexcept {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                          [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+                          [](char x, char y) { return lower_ascii(x) == lower_ascii(y); });
     }
 };
 
@@ -67,7 +68,7 @@ struct Name {
 };
 
 // "#ddd": decimal digits only, value 1..0xBFFF.
-Name parseIntegerName(std::string_view digits) {
+Name parse_integer_name(std::string_view digits) {
     if (digits.empty()) return {};
     ATOM value = 0;
     for (char c : digits) {
@@ -79,17 +80,17 @@ Name parseIntegerName(std::string_view digits) {
     return {Name::Kind::Integer, value, {}};
 }
 
-Name parseName(PCSZ psz) {
+Name parse_name(PCSZ psz) {
     const auto bits = reinterpret_cast<std::uintptr_t>(psz);
     if ((bits & ~std::uintptr_t{0xFFFF}) == kIntegerNameTag) {
         const auto value = static_cast<ATOM>(bits & 0xFFFF);
-        if (!isIntegerAtom(value)) return {};
+        if (!is_integer_atom(value)) return {};
         return {Name::Kind::Integer, value, {}};
     }
     if (bits < kLowestNameAddress) return {};
     const std::string_view text(psz, strnlen(psz, kMaxNameLength + 1));
     if (text.empty() || text.size() > kMaxNameLength) return {};
-    if (text.front() == '#') return parseIntegerName(text.substr(1));
+    if (text.front() == '#') return parse_integer_name(text.substr(1));
     return {Name::Kind::String, 0, text};
 }
 
@@ -113,7 +114,7 @@ class IntegerAtomName {
 class FreedValues {
   public:
     // Makes room for `issued` values; may throw std::bad_alloc and then changes nothing.
-    void reserveFor(std::size_t issued) {
+    void reserve_for(std::size_t issued) {
         if (issued <= ring_.size()) return;
         const std::size_t capacity =
             std::min(std::max({issued, ring_.size() * 2, std::size_t{16}}), kStringAtomCount);
@@ -164,7 +165,7 @@ class AtomTable {
         const bool fresh = nextFresh_ <= kLastStringAtom;
         if (!fresh && freed_.empty()) return 0;
         const ATOM value = fresh ? nextFresh_ : freed_.front();
-        if (fresh) freed_.reserveFor(nextFresh_ - kFirstStringAtom + 1);
+        if (fresh) freed_.reserve_for(nextFresh_ - kFirstStringAtom + 1);
 
         const auto slot = byValue_.try_emplace(value, Entry{std::string(name), 1}).first;
         try {
@@ -247,19 +248,18 @@ Registry& registry() {
 
 // Runs fn on the table `handle` names, under the registry's lock; `failure` if it names none.
 template <typename Result, typename Fn>
-Result withTable(HATOMTBL handle, Result failure, Fn&& fn) {
+Result with_table(HATOMTBL handle, Result failure, Fn&& fn) {
     Registry& reg = registry();
     const std::lock_guard lock(reg.mutex);
     AtomTable* table = reg.find(handle);
     return table != nullptr ? fn(*table) : failure;
 }
 
-// Copies `name` NUL-terminated into the caller's buffer, truncated to fit.
-ULONG copyName(std::string_view name, PSZ buffer, ULONG cchBufferMax) {
-    const std::size_t count = std::min<std::size_t>(name.size(), cchBufferMax - 1);
-    std::memcpy(buffer, name.data(), count);
-    buffer[count] = '\0';
-    return static_cast<ULONG>(count);
+// Copies `name` NUL-terminated into the caller's buffer, truncated to fit; no name is longer
+// than kMaxNameLength, so a larger buffer size counts as that.
+ULONG copy_name(std::string_view name, PSZ buffer, ULONG cchBufferMax) {
+    const auto cch = static_cast<LONG>(std::min<ULONG>(cchBufferMax, kMaxNameLength + 1));
+    return static_cast<ULONG>(copy_text(name, cch, buffer));
 }
 
 }  // namespace
@@ -289,9 +289,9 @@ HATOMTBL WinDestroyAtomTable(HATOMTBL hAtomTbl) {
 }
 
 ATOM WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
-    const auto name = pm::core::parseName(pszAtomName);
+    const auto name = pm::core::parse_name(pszAtomName);
     try {
-        return pm::core::withTable(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
+        return pm::core::with_table(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
             switch (name.kind) {
                 case pm::core::Name::Kind::Integer:
                     return name.integer;
@@ -308,8 +308,8 @@ ATOM WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
 }
 
 ATOM WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
-    const auto name = pm::core::parseName(pszAtomName);
-    return pm::core::withTable(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
+    const auto name = pm::core::parse_name(pszAtomName);
+    return pm::core::with_table(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
         switch (name.kind) {
             case pm::core::Name::Kind::Integer:
                 return name.integer;
@@ -324,24 +324,24 @@ ATOM WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
 
 ATOM WinDeleteAtom(HATOMTBL hAtomTbl, ATOM atom) {
     // Failure hands the atom back, success gives 0.
-    return pm::core::withTable(hAtomTbl, atom, [&](AtomTable& table) -> ATOM {
-        if (pm::core::isIntegerAtom(atom)) return 0;
-        if (pm::core::isStringAtom(atom) && table.release(atom)) return 0;
+    return pm::core::with_table(hAtomTbl, atom, [&](AtomTable& table) -> ATOM {
+        if (pm::core::is_integer_atom(atom)) return 0;
+        if (pm::core::is_string_atom(atom) && table.release(atom)) return 0;
         return atom;
     });
 }
 
 ULONG WinQueryAtomUsage(HATOMTBL hAtomTbl, ATOM atom) {
-    return pm::core::withTable(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
-        if (pm::core::isIntegerAtom(atom)) return pm::core::kIntegerAtomUsage;
+    return pm::core::with_table(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
+        if (pm::core::is_integer_atom(atom)) return pm::core::kIntegerAtomUsage;
         const auto* entry = table.entry(atom);
         return entry != nullptr ? entry->uses : 0;
     });
 }
 
 ULONG WinQueryAtomLength(HATOMTBL hAtomTbl, ATOM atom) {
-    return pm::core::withTable(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
-        if (pm::core::isIntegerAtom(atom)) {
+    return pm::core::with_table(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
+        if (pm::core::is_integer_atom(atom)) {
             return static_cast<ULONG>(pm::core::IntegerAtomName(atom).view().size());
         }
         const auto* entry = table.entry(atom);
@@ -351,12 +351,12 @@ ULONG WinQueryAtomLength(HATOMTBL hAtomTbl, ATOM atom) {
 
 ULONG WinQueryAtomName(HATOMTBL hAtomTbl, ATOM atom, PSZ pchBuffer, ULONG cchBufferMax) {
     if (pchBuffer == nullptr || cchBufferMax == 0) return 0;
-    return pm::core::withTable(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
-        if (pm::core::isIntegerAtom(atom)) {
-            return pm::core::copyName(pm::core::IntegerAtomName(atom).view(), pchBuffer, cchBufferMax);
+    return pm::core::with_table(hAtomTbl, ULONG{0}, [&](AtomTable& table) -> ULONG {
+        if (pm::core::is_integer_atom(atom)) {
+            return pm::core::copy_name(pm::core::IntegerAtomName(atom).view(), pchBuffer, cchBufferMax);
         }
         const auto* entry = table.entry(atom);
-        return entry != nullptr ? pm::core::copyName(entry->name, pchBuffer, cchBufferMax) : 0;
+        return entry != nullptr ? pm::core::copy_name(entry->name, pchBuffer, cchBufferMax) : 0;
     });
 }
 
