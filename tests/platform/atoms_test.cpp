@@ -144,7 +144,8 @@ TEST(AtomValues, FullTableReusesOldestFreedValueFirst) {
     PrivateTable table;
     std::vector<ATOM> atoms;
     for (ULONG i = 0; i < 0x4000; ++i) {
-        const std::string name = "a" + std::to_string(i);
+        std::string name = "a";
+        name += std::to_string(i);
         const ATOM atom = WinAddAtom(table.get(), name.c_str());
         ASSERT_EQ(atom, 0xC000u + i) << "never-used values go out lowest first";
         atoms.push_back(atom);
