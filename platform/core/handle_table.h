@@ -47,6 +47,7 @@ public:
     }
 
     T* find(std::uint32_t handle) const {
+        if (!in_range(handle)) return nullptr;
         const Slot& slot = slots_[handle & 0xFFFFu];
         if (handle == 0 || slot.handle.load(std::memory_order_acquire) != handle) return nullptr;
         return slot.object.get();
@@ -55,6 +56,7 @@ public:
     // The object behind handle if its slot carries owner's tag; safe without the table's lock
     // for the owner itself, because only the owner allocates or releases slots tagged with it.
     T* owned_by(std::uint32_t handle, const void* owner) const {
+        if (!in_range(handle)) return nullptr;
         const Slot& slot = slots_[handle & 0xFFFFu];
         if (owner == nullptr || slot.owner.load(std::memory_order_relaxed) != owner) return nullptr;
         if (slot.handle.load(std::memory_order_relaxed) != handle) return nullptr;
@@ -72,6 +74,7 @@ public:
 
     // Removes the object and gives it back to the caller, who may still need it while unlinking.
     std::unique_ptr<T> release(std::uint32_t handle) {
+        if (!in_range(handle)) return nullptr;
         Slot& slot = slots_[handle & 0xFFFFu];
         if (handle == 0 || slot.handle.load(std::memory_order_relaxed) != handle) return nullptr;
         slot.handle.store(0, std::memory_order_release);
@@ -81,6 +84,9 @@ public:
     }
 
 private:
+    // A made-up handle may name a slot past the end of a table smaller than 0x10000.
+    static bool in_range(std::uint32_t handle) { return (handle & 0xFFFFu) < Capacity; }
+
     struct Slot {
         std::atomic<std::uint32_t> handle{0};
         std::atomic<const void*> owner{nullptr};

@@ -78,7 +78,7 @@ bool wait_for_message(ThreadState& self, const MessageFilter& filter) {
         MessageQueue* queue = self.queue;
         if (queue == nullptr) return false;
         if (self.sent_head != nullptr || queue->posted.find(filter) < queue->posted.size()) return true;
-        if (const auto deadline = queue->timers.next_deadline()) {
+        if (const auto deadline = queue->timers.next_deadline(filter)) {
             if (*deadline <= Clock::now()) return true;
             timeout = Clock::time_until(*deadline);
         }

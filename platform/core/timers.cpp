@@ -33,6 +33,10 @@ ULONG TimerList::unused_system_id() const {
     }
 }
 
+QMSG TimerList::message_of(const Timer& timer) {
+    return QMSG{timer.hwnd, WM_TIMER, MPFROMLONG(timer.id), MPVOID, 0, {0, 0}, 0};
+}
+
 void TimerList::rearm(Timer& timer, Nanoseconds now) {
     // From the nominal time; ticks missed while the thread was busy are skipped, not queued.
     const Nanoseconds period = std::max(timer.period, Nanoseconds(1));
@@ -44,11 +48,10 @@ std::optional<QMSG> TimerList::take_due(Nanoseconds now, const MessageFilter& fi
     Timer* best = nullptr;
     for (Timer& timer : timers_) {
         if (timer.due > now || (best != nullptr && timer.due >= best->due)) continue;
-        const QMSG candidate{timer.hwnd, WM_TIMER, MPFROMLONG(timer.id), MPVOID, 0, {0, 0}, 0};
-        if (filter.takes(candidate)) best = &timer;
+        if (filter.takes(message_of(timer))) best = &timer;
     }
     if (best == nullptr) return std::nullopt;
-    QMSG message{best->hwnd, WM_TIMER, MPFROMLONG(best->id), MPVOID, 0, {0, 0}, 0};
+    const QMSG message = message_of(*best);
     if (remove) rearm(*best, now);
     return message;
 }
@@ -59,10 +62,11 @@ void TimerList::rearm(const QMSG& message, Nanoseconds now) {
     }
 }
 
-std::optional<Nanoseconds> TimerList::next_deadline() const {
+std::optional<Nanoseconds> TimerList::next_deadline(const MessageFilter& filter) const {
     std::optional<Nanoseconds> deadline;
     for (const Timer& timer : timers_) {
-        if (!deadline || timer.due < *deadline) deadline = timer.due;
+        if (deadline && timer.due >= *deadline) continue;
+        if (filter.takes(message_of(timer))) deadline = timer.due;
     }
     return deadline;
 }

@@ -28,7 +28,8 @@ public:
     std::optional<QMSG> take_due(Nanoseconds now, const MessageFilter& filter, bool remove);
     // Re-arms the timer that gave message, as take_due with remove would have.
     void rearm(const QMSG& message, Nanoseconds now);
-    std::optional<Nanoseconds> next_deadline() const;
+    // When the next timer the filter takes is due; a timer the filter leaves out wakes nobody.
+    std::optional<Nanoseconds> next_deadline(const MessageFilter& filter) const;
 
 private:
     struct Timer {
@@ -37,6 +38,7 @@ private:
         Nanoseconds period;
         Nanoseconds due;
     };
+    static QMSG message_of(const Timer& timer);
     static void rearm(Timer& timer, Nanoseconds now);
 
     std::vector<Timer> timers_;
