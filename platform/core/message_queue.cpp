@@ -85,11 +85,15 @@ void destroy_thread_queue(ThreadState& thread) {
     destroy_thread_windows(thread);
     // Messages sent to windows that are gone are answered with 0 when run, so the senders go on.
     run_sent_messages(thread);
-    std::lock_guard guard(wm_lock());
-    std::lock_guard thread_guard(thread.lock);
-    const HMQ hmq = thread.queue->hmq;
-    thread.queue = nullptr;
-    queue_table().release(hmq);
+    {
+        std::lock_guard guard(wm_lock());
+        std::lock_guard thread_guard(thread.lock);
+        const HMQ hmq = thread.queue->hmq;
+        thread.queue = nullptr;
+        queue_table().release(hmq);
+    }
+    // Sends that came in meanwhile found no window to run for; nothing new comes in now.
+    fail_sent_messages(thread);
 }
 
 }  // namespace pm::core

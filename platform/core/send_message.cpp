@@ -1,5 +1,6 @@
 #include "core/send_message.h"
 
+#include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "core/window.h"
 
@@ -40,7 +41,8 @@ MRESULT send_to_thread(ThreadState& receiver, SentMessage& message) {
     message.sender = &self;
     {
         std::lock_guard guard(receiver.lock);
-        if (!receiver.alive) return nullptr;
+        // A thread without a queue has no windows left to run the message for.
+        if (!receiver.alive || receiver.queue == nullptr) return nullptr;
         if (receiver.sent_tail != nullptr) {
             receiver.sent_tail->next = &message;
         } else {

@@ -32,6 +32,7 @@ std::shared_ptr<const WindowClass> find_class(PCSZ name) {
     if (name == nullptr) return nullptr;
     USHORT number = 0;
     const bool predefined = is_predefined(name, number);
+    if (predefined && number == 0) return nullptr;  // no such class; named classes carry number 0
     for (const auto& cls : classes()) {
         if (predefined ? cls->number == number : (cls->number == 0 && cls->name == name)) return cls;
     }
