@@ -8,12 +8,16 @@
 
 #include <atomic>
 #include <cstdint>
-#include <latch>
 #include <thread>
 
 #include "pm/win.h"
+#include "support/thread_window.h"
+#include "support/ui_thread.h"
 
 namespace {
+
+using test_support::ThreadWindow;
+using test_support::UiThread;
 
 constexpr ULONG WM_BENCH = WM_USER + 1;
 constexpr PCSZ kClassName = "MessagesBench";
@@ -29,72 +33,6 @@ MRESULT bench_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// An anchor block, a queue and one window on the calling thread, for as long as it lives.
-class ThreadWindow {
-public:
-    explicit ThreadWindow(LONG queue_size = 0) {
-        hab_ = WinInitialize(0);
-        if (hab_ == NULLHANDLE) return;
-        hmq_ = WinCreateMsgQueue(hab_, queue_size);
-        if (hmq_ == NULLHANDLE || !WinRegisterClass(hab_, kClassName, bench_proc, 0, 0)) return;
-        hwnd_ = WinCreateWindow(HWND_OBJECT, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr,
-                                nullptr);
-    }
-    ~ThreadWindow() {
-        if (hwnd_ != NULLHANDLE) WinDestroyWindow(hwnd_);
-        if (hmq_ != NULLHANDLE) WinDestroyMsgQueue(hmq_);
-        if (hab_ != NULLHANDLE) WinTerminate(hab_);
-    }
-    ThreadWindow(const ThreadWindow&) = delete;
-    ThreadWindow& operator=(const ThreadWindow&) = delete;
-
-    bool ok() const { return hwnd_ != NULLHANDLE; }
-    HAB hab() const { return hab_; }
-    HMQ hmq() const { return hmq_; }
-    HWND hwnd() const { return hwnd_; }
-
-private:
-    HAB hab_ = NULLHANDLE;
-    HMQ hmq_ = NULLHANDLE;
-    HWND hwnd_ = NULLHANDLE;
-};
-
-// A second thread with its own window, taking and dispatching messages until WM_QUIT.
-class Receiver {
-public:
-    explicit Receiver(LONG queue_size = 0)
-        : thread_([this, queue_size] {
-              ThreadWindow own(queue_size);
-              hwnd_ = own.hwnd();
-              ready_.count_down();
-              if (!own.ok()) return;
-              QMSG qmsg;
-              while (WinGetMsg(own.hab(), &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(own.hab(), &qmsg);
-          }) {
-        ready_.wait();
-    }
-    ~Receiver() {
-        if (thread_.joinable()) stop();
-    }
-    Receiver(const Receiver&) = delete;
-    Receiver& operator=(const Receiver&) = delete;
-
-    HWND hwnd() const { return hwnd_; }
-
-    // Posts WM_QUIT (waiting for room in a full queue) and joins the thread.
-    void stop() {
-        if (hwnd_ != NULLHANDLE) {
-            while (!WinPostMsg(hwnd_, WM_QUIT, MPVOID, MPVOID)) std::this_thread::yield();
-        }
-        thread_.join();
-    }
-
-private:
-    std::latch ready_{1};
-    HWND hwnd_ = NULLHANDLE;
-    std::thread thread_;
-};
-
 void BM_IndirectCall(benchmark::State& state) {
     const PFNWP volatile proc = bench_proc;
     ULONG n = 0;
@@ -104,7 +42,7 @@ void BM_IndirectCall(benchmark::State& state) {
 BENCHMARK(BM_IndirectCall);
 
 void BM_SendMsgSameThread(benchmark::State& state) {
-    ThreadWindow own;
+    ThreadWindow own(kClassName, bench_proc);
     if (!own.ok()) return state.SkipWithError("could not set up the platform");
     ULONG n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(WinSendMsg(own.hwnd(), WM_BENCH, MPFROMLONG(n++), MPVOID));
@@ -113,7 +51,7 @@ void BM_SendMsgSameThread(benchmark::State& state) {
 BENCHMARK(BM_SendMsgSameThread);
 
 void BM_PostGetDispatch(benchmark::State& state) {
-    ThreadWindow own;
+    ThreadWindow own(kClassName, bench_proc);
     if (!own.ok()) return state.SkipWithError("could not set up the platform");
     QMSG qmsg;
     ULONG n = 0;
@@ -129,14 +67,14 @@ void BM_PostGetDispatch(benchmark::State& state) {
 BENCHMARK(BM_PostGetDispatch);
 
 void BM_SendMsgCrossThread(benchmark::State& state) {
-    ThreadWindow own;
-    Receiver receiver;
-    if (!own.ok() || receiver.hwnd() == NULLHANDLE) return state.SkipWithError("could not set up the platform");
+    ThreadWindow own(kClassName, bench_proc);
+    UiThread receiver(kClassName, HWND_OBJECT);  // after own, which registers the class
+    if (!own.ok() || receiver.hwnd == NULLHANDLE) return state.SkipWithError("could not set up the platform");
     ULONG n = 0;
     bool wrong = false;
     for (auto _ : state) {
         const ULONG sent = n++;
-        wrong |= LONGFROMMR(WinSendMsg(receiver.hwnd(), WM_BENCH, MPFROMLONG(sent), MPVOID)) != sent + 1;
+        wrong |= LONGFROMMR(WinSendMsg(receiver.hwnd, WM_BENCH, MPFROMLONG(sent), MPVOID)) != sent + 1;
     }
     receiver.stop();
     if (wrong) state.SkipWithError("a sent message came back with the wrong answer");
@@ -148,15 +86,15 @@ BENCHMARK(BM_SendMsgCrossThread)->UseRealTime();
 // again, so every iteration is one accepted post; the receiver may still be up to a queue's worth
 // behind when the timing stops, which the check after stop() accounts for.
 void BM_PostCrossThread(benchmark::State& state) {
-    ThreadWindow own;
+    ThreadWindow own(kClassName, bench_proc);
     const std::uint64_t before = g_received.load();
-    Receiver receiver(static_cast<LONG>(state.range(0)));
-    if (!own.ok() || receiver.hwnd() == NULLHANDLE) return state.SkipWithError("could not set up the platform");
+    UiThread receiver(kClassName, HWND_OBJECT, {}, static_cast<LONG>(state.range(0)));
+    if (!own.ok() || receiver.hwnd == NULLHANDLE) return state.SkipWithError("could not set up the platform");
     std::uint64_t accepted = 0;
     std::uint64_t retries = 0;
     ULONG n = 0;
     for (auto _ : state) {
-        while (!WinPostMsg(receiver.hwnd(), WM_BENCH, MPFROMLONG(n), MPVOID)) {
+        while (!WinPostMsg(receiver.hwnd, WM_BENCH, MPFROMLONG(n), MPVOID)) {
             ++retries;
             std::this_thread::yield();
         }

@@ -9,13 +9,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
-#include <latch>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "core/clock.h"
 #include "pm/win.h"
+#include "support/thread_window.h"
+#include "support/ui_thread.h"
 
 namespace {
 
@@ -85,6 +85,9 @@ void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noe
 
 namespace {
 
+using test_support::ThreadWindow;
+using test_support::UiThread;
+
 constexpr ULONG WM_PROBE = WM_USER + 7;
 constexpr ULONG kTimerId = 3;
 constexpr ULONG kTimerPeriodMs = 10;
@@ -116,35 +119,6 @@ MRESULT probe_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// An anchor block, a queue and a window on the calling thread, for as long as it lives.
-class ThreadWindow {
-public:
-    ThreadWindow() {
-        hab_ = WinInitialize(0);
-        hmq_ = WinCreateMsgQueue(hab_, 0);
-        if (hmq_ == NULLHANDLE || !WinRegisterClass(hab_, kClassName, probe_proc, 0, 0)) return;
-        hwnd_ = WinCreateWindow(HWND_OBJECT, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1, nullptr,
-                                nullptr);
-    }
-    ~ThreadWindow() {
-        if (hwnd_ != NULLHANDLE) WinDestroyWindow(hwnd_);
-        if (hmq_ != NULLHANDLE) WinDestroyMsgQueue(hmq_);
-        if (hab_ != NULLHANDLE) WinTerminate(hab_);
-    }
-    ThreadWindow(const ThreadWindow&) = delete;
-    ThreadWindow& operator=(const ThreadWindow&) = delete;
-
-    bool ok() const { return hwnd_ != NULLHANDLE; }
-    HAB hab() const { return hab_; }
-    HMQ hmq() const { return hmq_; }
-    HWND hwnd() const { return hwnd_; }
-
-private:
-    HAB hab_ = NULLHANDLE;
-    HMQ hmq_ = NULLHANDLE;
-    HWND hwnd_ = NULLHANDLE;
-};
-
 // One message path. step(n) puts one message carrying n through it and says whether the message
 // arrived as it should.
 class Path {
@@ -154,7 +128,7 @@ public:
     virtual bool step(ULONG n) = 0;
 
 protected:
-    ThreadWindow own;
+    ThreadWindow own{kClassName, probe_proc};
     QMSG qmsg{};
 };
 
@@ -204,28 +178,13 @@ private:
 // Sends to a window of a second thread that sits in its WinGetMsg loop until WM_QUIT.
 class CrossThreadSend : public Path {
 public:
-    CrossThreadSend()
-        : receiver_([this] {
-              ThreadWindow theirs;
-              remote_ = theirs.hwnd();
-              started_.count_down();
-              if (!theirs.ok()) return;
-              QMSG q;
-              while (WinGetMsg(theirs.hab(), &q, NULLHANDLE, 0, 0)) WinDispatchMsg(theirs.hab(), &q);
-          }) {
-        started_.wait();
+    bool ready() const override { return Path::ready() && receiver_.hwnd != NULLHANDLE; }
+    bool step(ULONG n) override {
+        return LONGFROMMR(WinSendMsg(receiver_.hwnd, WM_PROBE, MPFROMLONG(n), MPVOID)) == n + 1;
     }
-    ~CrossThreadSend() override {
-        if (remote_ != NULLHANDLE) WinPostMsg(remote_, WM_QUIT, MPVOID, MPVOID);
-        receiver_.join();
-    }
-    bool ready() const override { return Path::ready() && remote_ != NULLHANDLE; }
-    bool step(ULONG n) override { return LONGFROMMR(WinSendMsg(remote_, WM_PROBE, MPFROMLONG(n), MPVOID)) == n + 1; }
 
 private:
-    std::latch started_{1};
-    HWND remote_ = NULLHANDLE;
-    std::thread receiver_;
+    UiThread receiver_{kClassName, HWND_OBJECT};  // after own, which registers the class
 };
 
 struct PathCase {
@@ -270,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, MessagePathAllocations, ::testing::ValuesIn(kPat
 // The counter sees what the platform allocates (a window record): without that, the zeros above
 // would prove nothing.
 TEST(AllocationCounter, SeesThePlatformsAllocations) {
-    ThreadWindow own;
+    ThreadWindow own(kClassName, probe_proc);
     ASSERT_TRUE(own.ok());
     HWND second;
     std::size_t allocations;

@@ -28,9 +28,11 @@ class PrivateTable {
     HATOMTBL handle_;
 };
 
-PCSZ integerAtomName(ULONG n) { return reinterpret_cast<PCSZ>(static_cast<std::uintptr_t>(0xFFFF0000u | n)); }
+PCSZ integer_atom_name(ULONG n) {
+    return reinterpret_cast<PCSZ>(static_cast<std::uintptr_t>(0xFFFF0000u | n));
+}
 
-std::string queryName(HATOMTBL table, ATOM atom) {
+std::string query_name(HATOMTBL table, ATOM atom) {
     char buffer[300] = {};
     const ULONG copied = WinQueryAtomName(table, atom, buffer, sizeof buffer);
     return std::string(buffer, copied);
@@ -47,7 +49,7 @@ TEST(AtomStrings, SameNameGivesSameValueInAnyCase) {
     EXPECT_EQ(WinAddAtom(system, "ATOMSTEST.MIXED_CASE-1"), atom);
     EXPECT_EQ(WinFindAtom(system, "atomstest.mixed_case-1"), atom);
     // The name keeps the spelling it was first added with.
-    EXPECT_EQ(queryName(system, atom), "AtomsTest.Mixed_Case-1");
+    EXPECT_EQ(query_name(system, atom), "AtomsTest.Mixed_Case-1");
 
     for (int i = 0; i < 3; ++i) EXPECT_EQ(WinDeleteAtom(system, atom), 0u);
     EXPECT_EQ(WinFindAtom(system, "AtomsTest.Mixed_Case-1"), 0u);
@@ -106,18 +108,18 @@ TEST(AtomStrings, UseCountFollowsAddAndDeleteUntilAtomDisappears) {
     EXPECT_EQ(WinFindAtom(table.get(), "Counted"), 0u);
     EXPECT_EQ(WinQueryAtomUsage(table.get(), atom), 0u);
     EXPECT_EQ(WinQueryAtomLength(table.get(), atom), 0u);
-    EXPECT_EQ(queryName(table.get(), atom), "");
+    EXPECT_EQ(query_name(table.get(), atom), "");
     EXPECT_EQ(WinDeleteAtom(table.get(), atom), atom) << "deleting a gone atom fails with the atom";
 }
 
 TEST(AtomStrings, BadNamesAndAtomsFail) {
     PrivateTable table;
     const std::string longest(255, 'n');
-    const std::string tooLong(256, 'n');
+    const std::string too_long(256, 'n');
     EXPECT_NE(WinAddAtom(table.get(), longest.c_str()), 0u);
     EXPECT_EQ(WinQueryAtomLength(table.get(), WinFindAtom(table.get(), longest.c_str())), 255u);
 
-    for (PCSZ name : {static_cast<PCSZ>(nullptr), "", tooLong.c_str()}) {
+    for (PCSZ name : {static_cast<PCSZ>(nullptr), "", too_long.c_str()}) {
         EXPECT_EQ(WinAddAtom(table.get(), name), 0u);
         EXPECT_EQ(WinFindAtom(table.get(), name), 0u);
     }
@@ -125,7 +127,7 @@ TEST(AtomStrings, BadNamesAndAtomsFail) {
         SCOPED_TRACE(atom);
         EXPECT_EQ(WinQueryAtomUsage(table.get(), atom), 0u);
         EXPECT_EQ(WinQueryAtomLength(table.get(), atom), 0u);
-        EXPECT_EQ(queryName(table.get(), atom), "");
+        EXPECT_EQ(query_name(table.get(), atom), "");
         EXPECT_EQ(WinDeleteAtom(table.get(), atom), atom);
     }
 }
@@ -159,7 +161,7 @@ TEST(AtomValues, FullTableReusesOldestFreedValueFirst) {
     EXPECT_EQ(WinAddAtom(table.get(), "reuse 1"), atoms[100]);
     EXPECT_EQ(WinAddAtom(table.get(), "reuse 2"), atoms[7]);
     EXPECT_EQ(WinAddAtom(table.get(), "reuse 3"), 0u);
-    EXPECT_EQ(queryName(table.get(), atoms[7]), "reuse 2");
+    EXPECT_EQ(query_name(table.get(), atoms[7]), "reuse 2");
     EXPECT_EQ(WinFindAtom(table.get(), "a7"), 0u);
 }
 
@@ -191,22 +193,22 @@ TEST(AtomIntegers, IntegerAtomsByPointerValue) {
     PrivateTable table;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
-        EXPECT_EQ(WinAddAtom(table.get(), integerAtomName(c.n)), c.expected);
-        EXPECT_EQ(WinFindAtom(table.get(), integerAtomName(c.n)), c.expected);
+        EXPECT_EQ(WinAddAtom(table.get(), integer_atom_name(c.n)), c.expected);
+        EXPECT_EQ(WinFindAtom(table.get(), integer_atom_name(c.n)), c.expected);
     }
 }
 
 TEST(AtomIntegers, IntegerAtomsKeepNoEntry) {
     PrivateTable table;
     EXPECT_EQ(WinAddAtom(table.get(), "#42"), 42u);
-    EXPECT_EQ(WinAddAtom(table.get(), integerAtomName(42)), 42u);
+    EXPECT_EQ(WinAddAtom(table.get(), integer_atom_name(42)), 42u);
     EXPECT_EQ(WinQueryAtomUsage(table.get(), 42), 65535u);
     EXPECT_EQ(WinDeleteAtom(table.get(), 42), 0u);
     EXPECT_EQ(WinDeleteAtom(table.get(), 42), 0u);
     EXPECT_EQ(WinQueryAtomUsage(table.get(), 42), 65535u);
     EXPECT_EQ(WinQueryAtomLength(table.get(), 42), 3u);
-    EXPECT_EQ(queryName(table.get(), 42), "#42");
-    EXPECT_EQ(queryName(table.get(), 0xBFFF), "#49151");
+    EXPECT_EQ(query_name(table.get(), 42), "#42");
+    EXPECT_EQ(query_name(table.get(), 0xBFFF), "#49151");
     // The integer atoms took no string value.
     EXPECT_EQ(WinAddAtom(table.get(), "plain"), 0xC000u);
 }
@@ -218,16 +220,16 @@ TEST(AtomNames, NameAndLengthWithTruncation) {
     EXPECT_EQ(WinQueryAtomLength(table.get(), atom), 5u);
 
     struct Case {
-        ULONG cchBufferMax;
+        ULONG cch_buffer_max;
         ULONG copied;
         const char* text;
     };
     const Case cases[] = {{1, 0, ""}, {2, 1, "H"}, {5, 4, "Hell"}, {6, 5, "Hello"}, {15, 5, "Hello"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.cchBufferMax);
+        SCOPED_TRACE(c.cch_buffer_max);
         char buffer[16];
         std::memset(buffer, '?', sizeof buffer);
-        EXPECT_EQ(WinQueryAtomName(table.get(), atom, buffer, c.cchBufferMax), c.copied);
+        EXPECT_EQ(WinQueryAtomName(table.get(), atom, buffer, c.cch_buffer_max), c.copied);
         EXPECT_STREQ(buffer, c.text);
         EXPECT_EQ(buffer[c.copied + 1], '?') << "wrote past the terminator";
     }
@@ -249,16 +251,16 @@ TEST(AtomTables, PrivateTablesAreSeparateFromSystemTable) {
     EXPECT_NE(first.get(), system);
     EXPECT_NE(first.get(), second.get());
 
-    const ATOM inFirst = WinAddAtom(first.get(), "AtomsTest.Separate");
-    ASSERT_NE(inFirst, 0u);
+    const ATOM in_first = WinAddAtom(first.get(), "AtomsTest.Separate");
+    ASSERT_NE(in_first, 0u);
     EXPECT_EQ(WinFindAtom(second.get(), "AtomsTest.Separate"), 0u);
     EXPECT_EQ(WinFindAtom(system, "AtomsTest.Separate"), 0u);
 
-    const ATOM inSystem = WinAddAtom(system, "AtomsTest.Separate");
-    ASSERT_NE(inSystem, 0u);
-    EXPECT_EQ(WinQueryAtomUsage(first.get(), inFirst), 1u);
-    EXPECT_EQ(WinDeleteAtom(system, inSystem), 0u);
-    EXPECT_EQ(WinFindAtom(first.get(), "AtomsTest.Separate"), inFirst);
+    const ATOM in_system = WinAddAtom(system, "AtomsTest.Separate");
+    ASSERT_NE(in_system, 0u);
+    EXPECT_EQ(WinQueryAtomUsage(first.get(), in_first), 1u);
+    EXPECT_EQ(WinDeleteAtom(system, in_system), 0u);
+    EXPECT_EQ(WinFindAtom(first.get(), "AtomsTest.Separate"), in_first);
 
     EXPECT_EQ(WinDestroyAtomTable(system), system) << "the system table cannot be destroyed";
     EXPECT_EQ(WinQuerySystemAtomTable(), system);
@@ -312,8 +314,8 @@ TEST(AtomThreads, ConcurrentAddsOfOneNameShareOneValue) {
     }
     const ATOM atom = results[0][0];
     ASSERT_NE(atom, 0u);
-    for (const auto& perThread : results) {
-        for (ATOM value : perThread) ASSERT_EQ(value, atom);
+    for (const auto& per_thread : results) {
+        for (ATOM value : per_thread) ASSERT_EQ(value, atom);
     }
     EXPECT_EQ(WinQueryAtomUsage(table.get(), atom), ULONG{kThreads * kAddsPerThread});
 

@@ -22,6 +22,8 @@
 
 #include "core/clock.h"
 #include "core/thread_state.h"
+#include "support/current_tid.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ using namespace std::chrono_literals;
 using pm::core::Clock;
 using pm::core::ClockMode;
 using pm::core::ThreadState;
+using test_support::current_tid;
+using test_support::PlatformTest;
 
 constexpr PCSZ kClass = "MessageLoopTest";
 constexpr ULONG kU1 = WM_USER + 1;
@@ -36,11 +40,11 @@ constexpr ULONG kU2 = WM_USER + 2;
 constexpr ULONG kU3 = WM_USER + 3;
 constexpr ULONG kDiscard = WM_USER + 9;
 
-ULONG tagOf(const QMSG& qmsg) { return LONGFROMMP(qmsg.mp1); }
+ULONG tag_of(const QMSG& qmsg) { return LONGFROMMP(qmsg.mp1); }
 
 // An anchor block and a queue for the calling thread, given up again at the end of the scope.
 struct Session {
-    explicit Session(LONG queueSize = 0) : hab(WinInitialize(0)), hmq(WinCreateMsgQueue(hab, queueSize)) {}
+    explicit Session(LONG queue_size = 0) : hab(WinInitialize(0)), hmq(WinCreateMsgQueue(hab, queue_size)) {}
     ~Session() {
         if (hmq != NULLHANDLE) WinDestroyMsgQueue(hmq);
         WinTerminate(hab);
@@ -53,22 +57,22 @@ struct Session {
 };
 
 // Every message the filter takes, removed from the caller's queue, oldest first.
-std::vector<QMSG> takeAll(HAB hab, HWND hwndFilter = NULLHANDLE, ULONG first = 0, ULONG last = 0) {
+std::vector<QMSG> take_all(HAB hab, HWND hwnd_filter = NULLHANDLE, ULONG first = 0, ULONG last = 0) {
     std::vector<QMSG> taken;
     QMSG qmsg{};
-    while (WinPeekMsg(hab, &qmsg, hwndFilter, first, last, PM_REMOVE)) taken.push_back(qmsg);
+    while (WinPeekMsg(hab, &qmsg, hwnd_filter, first, last, PM_REMOVE)) taken.push_back(qmsg);
     return taken;
 }
 
-std::vector<ULONG> tagsOf(const std::vector<QMSG>& messages) {
+std::vector<ULONG> tags_of(const std::vector<QMSG>& messages) {
     std::vector<ULONG> tags;
-    for (const QMSG& qmsg : messages) tags.push_back(tagOf(qmsg));
+    for (const QMSG& qmsg : messages) tags.push_back(tag_of(qmsg));
     return tags;
 }
 
 // Polls condition until it holds or the (generous) limit passes: the handshake with a thread
 // whose state only the platform's internals show.
-bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -78,41 +82,41 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 // The clock in use; the first anchor block of the process chooses it.
-ClockMode chosenClock() {
+ClockMode chosen_clock() {
     WinTerminate(WinInitialize(0));
     return Clock::mode();
 }
 
-bool isAsleep(ThreadState& thread) {
+bool is_asleep(ThreadState& thread) {
     std::lock_guard guard(thread.lock);
     return thread.sleeping;
 }
 
-bool hasSentMessages(ThreadState& thread) {
+bool has_sent_messages(ThreadState& thread) {
     std::lock_guard guard(thread.lock);
     return thread.sent_head != nullptr;
 }
 
 // The WM_USER and higher messages the test windows' procedure ran, in order. The windows
 // belong to the test's main thread, so only that thread touches it.
-std::vector<ULONG> g_procLog;
+std::vector<ULONG> g_proc_log;
 
-MRESULT testWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT test_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg < WM_USER) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    g_procLog.push_back(msg);
+    g_proc_log.push_back(msg);
     return MRFROMLONG(msg + 1);
 }
 
-class MessageLoop : public ::testing::Test {
+class MessageLoop : public PlatformTest {
 protected:
     void SetUp() override {
-        ASSERT_NE(session_.hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
-        ASSERT_TRUE(WinRegisterClass(hab, kClass, testWindowProc, 0, 0));
-        g_procLog.clear();
+        ASSERT_TRUE(WinRegisterClass(hab, kClass, test_window_proc, 0, 0));
+        g_proc_log.clear();
     }
 
-    HWND makeWindow(HWND parent = HWND_DESKTOP) {
+    HWND make_window(HWND parent = HWND_DESKTOP) {
         const HWND hwnd = WinCreateWindow(parent, kClass, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 0, nullptr,
                                           nullptr);
         EXPECT_NE(hwnd, NULLHANDLE);
@@ -120,19 +124,15 @@ protected:
     }
 
     // Moves the virtual clock on and gives the ids of the WM_TIMER messages then taken.
-    std::vector<ULONG> ticksAfter(std::chrono::milliseconds step) {
+    std::vector<ULONG> ticks_after(std::chrono::milliseconds step) {
         Clock::advance(step);
         std::vector<ULONG> ids;
-        for (const QMSG& qmsg : takeAll(hab)) {
+        for (const QMSG& qmsg : take_all(hab)) {
             EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
-            ids.push_back(tagOf(qmsg));
+            ids.push_back(tag_of(qmsg));
         }
         return ids;
     }
-
-    Session session_;
-    const HAB hab = session_.hab;
-    const HMQ hmq = session_.hmq;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -141,7 +141,7 @@ protected:
 TEST(MessageQueue, FullQueueRefusesPostsAndLosesNothing) {
     Session session(3);
     ASSERT_NE(session.hmq, NULLHANDLE);
-    ASSERT_TRUE(WinRegisterClass(session.hab, kClass, testWindowProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(session.hab, kClass, test_window_proc, 0, 0));
     const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kClass, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr,
                                       nullptr);
     ASSERT_NE(hwnd, NULLHANDLE);
@@ -155,18 +155,18 @@ TEST(MessageQueue, FullQueueRefusesPostsAndLosesNothing) {
 
     QMSG qmsg{};
     ASSERT_TRUE(WinGetMsg(session.hab, &qmsg, NULLHANDLE, 0, 0));
-    EXPECT_EQ(tagOf(qmsg), 1u);
+    EXPECT_EQ(tag_of(qmsg), 1u);
     EXPECT_TRUE(WinPostMsg(hwnd, kU1, MPFROMLONG(5), MPVOID));  // goes in past the ring's end
     EXPECT_FALSE(WinPostQueueMsg(session.hmq, kU1, MPFROMLONG(6), MPVOID));
 
     // Taking one from the middle (by filter) makes room as well.
     ASSERT_TRUE(WinPeekMsg(session.hab, &qmsg, NULLHANDLE, kU1, kU1, PM_REMOVE));
-    EXPECT_EQ(tagOf(qmsg), 3u);
+    EXPECT_EQ(tag_of(qmsg), 3u);
     EXPECT_TRUE(WinPostQueueMsg(session.hmq, kU2, MPFROMLONG(7), MPVOID));
     EXPECT_FALSE(WinPostQueueMsg(session.hmq, kU2, MPFROMLONG(8), MPVOID));
 
-    const std::vector<QMSG> rest = takeAll(session.hab);
-    EXPECT_EQ(tagsOf(rest), (std::vector<ULONG>{2, 5, 7}));
+    const std::vector<QMSG> rest = take_all(session.hab);
+    EXPECT_EQ(tags_of(rest), (std::vector<ULONG>{2, 5, 7}));
     ASSERT_EQ(rest.size(), 3u);
     EXPECT_EQ(rest[0].hwnd, hwnd);
     EXPECT_EQ(rest[0].msg, kU2);
@@ -186,7 +186,7 @@ TEST_F(MessageLoop, QuitEndsGetMsgAfterTheMessagesBeforeIt) {
     EXPECT_EQ(qmsg.msg, kU2);
     EXPECT_FALSE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.msg, ULONG{WM_QUIT});
-    EXPECT_EQ(tagOf(qmsg), 42u);
+    EXPECT_EQ(tag_of(qmsg), 42u);
     EXPECT_EQ(LONGFROMMP(qmsg.mp2), 43u);
     // What came after WM_QUIT is still there.
     EXPECT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
@@ -194,7 +194,7 @@ TEST_F(MessageLoop, QuitEndsGetMsgAfterTheMessagesBeforeIt) {
 }
 
 TEST_F(MessageLoop, PeekWithoutRemoveGivesTheSameMessageUntilRemoved) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_TRUE(WinPostMsg(hwnd, kU1, MPFROMLONG(1), MPVOID));
     ASSERT_TRUE(WinPostMsg(hwnd, kU2, MPFROMLONG(2), MPVOID));
     ASSERT_EQ(WinStartTimer(hab, hwnd, 7, 100), 7u);
@@ -208,7 +208,7 @@ TEST_F(MessageLoop, PeekWithoutRemoveGivesTheSameMessageUntilRemoved) {
             ASSERT_TRUE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, fl));
             EXPECT_EQ(qmsg.hwnd, hwnd);
             EXPECT_EQ(qmsg.msg, msg);
-            EXPECT_EQ(tagOf(qmsg), tag);
+            EXPECT_EQ(tag_of(qmsg), tag);
         }
     }
     QMSG qmsg{};
@@ -219,7 +219,7 @@ TEST_F(MessageLoop, PeekWithoutRemoveGivesTheSameMessageUntilRemoved) {
 // Order and filters
 
 TEST_F(MessageLoop, SentMessagesRunBeforePostedOnesAndPostedComeBeforeTimers) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 100), 1u);
     Clock::advance(100ms);  // the timer is due before anything is posted
     ASSERT_TRUE(WinPostMsg(hwnd, kU1, MPFROMLONG(1), MPVOID));
@@ -230,18 +230,18 @@ TEST_F(MessageLoop, SentMessagesRunBeforePostedOnesAndPostedComeBeforeTimers) {
         answer = WinSendMsg(hwnd, kU2, MPVOID, MPVOID);
         answered = true;
     });
-    EXPECT_TRUE(waitUntil([] { return hasSentMessages(pm::core::current_thread()); }));
+    EXPECT_TRUE(wait_until([] { return has_sent_messages(pm::core::current_thread()); }));
 
     QMSG qmsg{};
     EXPECT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.msg, kU1);
-    EXPECT_EQ(g_procLog, std::vector<ULONG>{kU2});  // the sent message ran first
+    EXPECT_EQ(g_proc_log, std::vector<ULONG>{kU2});  // the sent message ran first
     EXPECT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
-    EXPECT_EQ(tagOf(qmsg), 1u);
+    EXPECT_EQ(tag_of(qmsg), 1u);
 
     // Let the sender go in any case before joining it.
-    EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(wait_until([&] {
         WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE);
         return answered.load();
     }));
@@ -265,10 +265,10 @@ class MessageFilters : public MessageLoop, public ::testing::WithParamInterface<
 TEST_P(MessageFilters, TakeOnlyWhatTheFilterNamesAndLeaveTheRestInOrder) {
     const FilterCase& c = GetParam();
     std::map<char, HWND> windows{{0, NULLHANDLE}};
-    windows['P'] = makeWindow();
-    windows['C'] = makeWindow(windows['P']);
-    windows['G'] = makeWindow(windows['C']);
-    windows['O'] = makeWindow();
+    windows['P'] = make_window();
+    windows['C'] = make_window(windows['P']);
+    windows['G'] = make_window(windows['C']);
+    windows['O'] = make_window();
 
     struct Post {
         char window;  // 0: window-less
@@ -282,12 +282,12 @@ TEST_P(MessageFilters, TakeOnlyWhatTheFilterNamesAndLeaveTheRestInOrder) {
                                          : WinPostQueueMsg(hmq, posts[i].msg, tag, MPVOID));
     }
 
-    EXPECT_EQ(tagsOf(takeAll(hab, windows[c.window], c.first, c.last)), c.taken);
+    EXPECT_EQ(tags_of(take_all(hab, windows[c.window], c.first, c.last)), c.taken);
     std::vector<ULONG> rest;
     for (ULONG tag = 1; tag <= posts.size(); ++tag) {
         if (std::find(c.taken.begin(), c.taken.end(), tag) == c.taken.end()) rest.push_back(tag);
     }
-    EXPECT_EQ(tagsOf(takeAll(hab)), rest);
+    EXPECT_EQ(tags_of(take_all(hab)), rest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -318,25 +318,26 @@ void PrintTo(const HookCall& call, std::ostream* os) {
         << ", arg " << call.arg << "}";
 }
 
-std::vector<HookCall> g_hookCalls;
-std::map<char, ULONG> g_hookDiscards;  // the message each hook answers TRUE to
-BOOL g_selfReleaseResult = FALSE;
+std::vector<HookCall> g_hook_calls;
+std::map<char, ULONG> g_hook_discards;  // the message each hook answers TRUE to
+BOOL g_self_release_result = FALSE;
 
 template <char Name>
-BOOL recordingHook(HAB, PQMSG pqmsg, ULONG arg) {
-    g_hookCalls.push_back({Name, pqmsg->msg, pqmsg->hwnd, arg});
-    const auto it = g_hookDiscards.find(Name);
-    return it != g_hookDiscards.end() && it->second == pqmsg->msg ? TRUE : FALSE;
+BOOL recording_hook(HAB, PQMSG pqmsg, ULONG arg) {
+    g_hook_calls.push_back({Name, pqmsg->msg, pqmsg->hwnd, arg});
+    const auto it = g_hook_discards.find(Name);
+    return it != g_hook_discards.end() && it->second == pqmsg->msg ? TRUE : FALSE;
 }
 
 template <typename F>
-PFN asPfn(F* f) {
+PFN as_pfn(F* f) {
     return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(f));
 }
 
-BOOL selfReleasingHook(HAB hab, PQMSG pqmsg, ULONG arg) {
-    g_hookCalls.push_back({'S', pqmsg->msg, pqmsg->hwnd, arg});
-    g_selfReleaseResult = WinReleaseHook(hab, HMQ_CURRENT, HK_INPUT, asPfn(&selfReleasingHook), NULLHANDLE);
+BOOL self_releasing_hook(HAB hab, PQMSG pqmsg, ULONG arg) {
+    g_hook_calls.push_back({'S', pqmsg->msg, pqmsg->hwnd, arg});
+    g_self_release_result =
+        WinReleaseHook(hab, HMQ_CURRENT, HK_INPUT, as_pfn(&self_releasing_hook), NULLHANDLE);
     return FALSE;
 }
 
@@ -344,16 +345,16 @@ class Hooks : public MessageLoop {
 protected:
     void SetUp() override {
         MessageLoop::SetUp();
-        g_hookCalls.clear();
-        g_hookDiscards.clear();
-        g_selfReleaseResult = FALSE;
+        g_hook_calls.clear();
+        g_hook_discards.clear();
+        g_self_release_result = FALSE;
     }
-    void setHook(LONG kind, PFN hook) { ASSERT_TRUE(WinSetHook(hab, hmq, kind, hook, NULLHANDLE)); }
+    void set_hook(LONG kind, PFN hook) { ASSERT_TRUE(WinSetHook(hab, hmq, kind, hook, NULLHANDLE)); }
 };
 
 TEST_F(Hooks, InputHookSeesEveryMessageWithTheRemoveFlag) {
-    const HWND hwnd = makeWindow();
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
+    const HWND hwnd = make_window();
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
     ASSERT_TRUE(WinPostQueueMsg(hmq, kU1, MPVOID, MPVOID));
     ASSERT_TRUE(WinPostMsg(hwnd, kU2, MPVOID, MPVOID));
     ASSERT_EQ(WinStartTimer(hab, hwnd, 3, 50), 3u);
@@ -365,7 +366,7 @@ TEST_F(Hooks, InputHookSeesEveryMessageWithTheRemoveFlag) {
     ASSERT_TRUE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
     ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'A', kU1, NULLHANDLE, PM_NOREMOVE},
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'A', kU1, NULLHANDLE, PM_NOREMOVE},
                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
                                                   {'A', kU2, hwnd, PM_REMOVE},
                                                   {'A', WM_TIMER, hwnd, PM_REMOVE}}));
@@ -373,7 +374,7 @@ TEST_F(Hooks, InputHookSeesEveryMessageWithTheRemoveFlag) {
 
 struct DiscardCase {
     const char* name;
-    bool getMsg;  // WinGetMsg, else WinPeekMsg with fl
+    bool get_msg;  // WinGetMsg, else WinPeekMsg with fl
     ULONG fl;
 };
 
@@ -383,29 +384,30 @@ class HookDiscards : public Hooks, public ::testing::WithParamInterface<DiscardC
 
 TEST_P(HookDiscards, DiscardedMessagesNeverComeOut) {
     const DiscardCase& c = GetParam();
-    const HWND hwnd = makeWindow();
-    g_hookDiscards['A'] = kDiscard;
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
+    const HWND hwnd = make_window();
+    g_hook_discards['A'] = kDiscard;
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
     ASSERT_TRUE(WinPostQueueMsg(hmq, kDiscard, MPFROMLONG(1), MPVOID));
     ASSERT_TRUE(WinPostMsg(hwnd, kDiscard, MPFROMLONG(2), MPVOID));
     ASSERT_TRUE(WinPostMsg(hwnd, kU1, MPFROMLONG(3), MPVOID));
 
     QMSG qmsg{};
-    ASSERT_TRUE(c.getMsg ? WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0) : WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, c.fl));
-    EXPECT_EQ(tagOf(qmsg), 3u);
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'A', kDiscard, NULLHANDLE, c.fl},
+    ASSERT_TRUE(c.get_msg ? WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)
+                          : WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, c.fl));
+    EXPECT_EQ(tag_of(qmsg), 3u);
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'A', kDiscard, NULLHANDLE, c.fl},
                                                   {'A', kDiscard, hwnd, c.fl},
                                                   {'A', kU1, hwnd, c.fl}}));
 
     // The discarded ones are gone from the queue, also after a mere peek.
-    g_hookCalls.clear();
+    g_hook_calls.clear();
     const bool kept = c.fl == PM_NOREMOVE;
     EXPECT_EQ(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE), kept ? TRUE : FALSE);
-    const std::vector<HookCall> seenAgain =
+    const std::vector<HookCall> seen_again =
         kept ? std::vector<HookCall>{{'A', kU1, hwnd, PM_NOREMOVE}} : std::vector<HookCall>{};
-    EXPECT_EQ(g_hookCalls, seenAgain);
-    ASSERT_TRUE(WinReleaseHook(hab, hmq, HK_INPUT, asPfn(&recordingHook<'A'>), NULLHANDLE));
-    EXPECT_EQ(tagsOf(takeAll(hab)), kept ? std::vector<ULONG>{3} : std::vector<ULONG>{});
+    EXPECT_EQ(g_hook_calls, seen_again);
+    ASSERT_TRUE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&recording_hook<'A'>), NULLHANDLE));
+    EXPECT_EQ(tags_of(take_all(hab)), kept ? std::vector<ULONG>{3} : std::vector<ULONG>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HookDiscards,
@@ -415,78 +417,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, HookDiscards,
                          [](const ::testing::TestParamInfo<DiscardCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Hooks, TimerDiscardedOnPeekWaitsForItsNextTick) {
-    const HWND hwnd = makeWindow();
-    g_hookDiscards['A'] = WM_TIMER;
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
+    const HWND hwnd = make_window();
+    g_hook_discards['A'] = WM_TIMER;
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 100), 1u);
-    const std::vector<HookCall> oneTick{{'A', WM_TIMER, hwnd, PM_NOREMOVE}};
+    const std::vector<HookCall> one_tick{{'A', WM_TIMER, hwnd, PM_NOREMOVE}};
 
     QMSG qmsg{};
     Clock::advance(100ms);
     EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(g_hookCalls, oneTick);
-    g_hookCalls.clear();
+    EXPECT_EQ(g_hook_calls, one_tick);
+    g_hook_calls.clear();
     EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(g_hookCalls, std::vector<HookCall>{});
+    EXPECT_EQ(g_hook_calls, std::vector<HookCall>{});
     Clock::advance(100ms);
     EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_NOREMOVE));
-    EXPECT_EQ(g_hookCalls, oneTick);
+    EXPECT_EQ(g_hook_calls, one_tick);
 }
 
 TEST_F(Hooks, NewestHookRunsFirstAndTrueStopsTheChain) {
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
-    setHook(HK_INPUT, asPfn(&recordingHook<'B'>));
-    g_hookDiscards['B'] = kU2;
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'B'>));
+    g_hook_discards['B'] = kU2;
     ASSERT_TRUE(WinPostQueueMsg(hmq, kU1, MPVOID, MPVOID));
     ASSERT_TRUE(WinPostQueueMsg(hmq, kU2, MPVOID, MPVOID));
 
-    EXPECT_EQ(tagsOf(takeAll(hab)), std::vector<ULONG>{0});
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'B', kU1, NULLHANDLE, PM_REMOVE},
+    EXPECT_EQ(tags_of(take_all(hab)), std::vector<ULONG>{0});
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'B', kU1, NULLHANDLE, PM_REMOVE},
                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
                                                   {'B', kU2, NULLHANDLE, PM_REMOVE}}));
 }
 
 TEST_F(Hooks, HookMayReleaseItselfAndReleasingAnUnknownHookFails) {
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
-    setHook(HK_INPUT, asPfn(&selfReleasingHook));
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
+    set_hook(HK_INPUT, as_pfn(&self_releasing_hook));
     ASSERT_TRUE(WinPostQueueMsg(hmq, kU1, MPVOID, MPVOID));
     ASSERT_TRUE(WinPostQueueMsg(hmq, kU2, MPVOID, MPVOID));
 
-    EXPECT_EQ(takeAll(hab).size(), 2u);
-    EXPECT_TRUE(g_selfReleaseResult);
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'S', kU1, NULLHANDLE, PM_REMOVE},
+    EXPECT_EQ(take_all(hab).size(), 2u);
+    EXPECT_TRUE(g_self_release_result);
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'S', kU1, NULLHANDLE, PM_REMOVE},
                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
                                                   {'A', kU2, NULLHANDLE, PM_REMOVE}}));
 
-    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, asPfn(&selfReleasingHook), NULLHANDLE));
-    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, asPfn(&recordingHook<'B'>), NULLHANDLE));
-    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_MSGFILTER, asPfn(&recordingHook<'A'>), NULLHANDLE));
-    EXPECT_TRUE(WinReleaseHook(hab, hmq, HK_INPUT, asPfn(&recordingHook<'A'>), NULLHANDLE));
-    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, asPfn(&recordingHook<'A'>), NULLHANDLE));
+    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&self_releasing_hook), NULLHANDLE));
+    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&recording_hook<'B'>), NULLHANDLE));
+    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_MSGFILTER, as_pfn(&recording_hook<'A'>), NULLHANDLE));
+    EXPECT_TRUE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&recording_hook<'A'>), NULLHANDLE));
+    EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&recording_hook<'A'>), NULLHANDLE));
 }
 
 TEST_F(Hooks, MessageFilterHookRunsOnlyForCallMsgFilter) {
-    const HWND hwnd = makeWindow();
-    setHook(HK_INPUT, asPfn(&recordingHook<'A'>));
-    setHook(HK_MSGFILTER, asPfn(&recordingHook<'F'>));
-    g_hookDiscards['F'] = kDiscard;
+    const HWND hwnd = make_window();
+    set_hook(HK_INPUT, as_pfn(&recording_hook<'A'>));
+    set_hook(HK_MSGFILTER, as_pfn(&recording_hook<'F'>));
+    g_hook_discards['F'] = kDiscard;
     ASSERT_TRUE(WinPostMsg(hwnd, kU1, MPVOID, MPVOID));
 
     QMSG qmsg{};
     ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'A', kU1, hwnd, PM_REMOVE}}));
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'A', kU1, hwnd, PM_REMOVE}}));
 
-    g_hookCalls.clear();
+    g_hook_calls.clear();
     EXPECT_FALSE(WinCallMsgFilter(hab, &qmsg, MSGF_DIALOGBOX));
     qmsg.msg = kDiscard;
     EXPECT_TRUE(WinCallMsgFilter(hab, &qmsg, MSGF_MESSAGEBOX));
-    EXPECT_EQ(g_hookCalls, (std::vector<HookCall>{{'F', kU1, hwnd, MSGF_DIALOGBOX},
+    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'F', kU1, hwnd, MSGF_DIALOGBOX},
                                                   {'F', kDiscard, hwnd, MSGF_MESSAGEBOX}}));
 
-    ASSERT_TRUE(WinReleaseHook(hab, hmq, HK_MSGFILTER, asPfn(&recordingHook<'F'>), NULLHANDLE));
-    g_hookCalls.clear();
+    ASSERT_TRUE(WinReleaseHook(hab, hmq, HK_MSGFILTER, as_pfn(&recording_hook<'F'>), NULLHANDLE));
+    g_hook_calls.clear();
     EXPECT_FALSE(WinCallMsgFilter(hab, &qmsg, MSGF_DIALOGBOX));
-    EXPECT_EQ(g_hookCalls, std::vector<HookCall>{});
+    EXPECT_EQ(g_hook_calls, std::vector<HookCall>{});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -496,61 +498,61 @@ using Timers = MessageLoop;
 using Ids = std::vector<ULONG>;
 
 TEST_F(Timers, FireWhenThePeriodHasPassedNotBefore) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 800), 1u);
-    EXPECT_EQ(ticksAfter(799ms), Ids{});
+    EXPECT_EQ(ticks_after(799ms), Ids{});
     Clock::advance(1ms);
     QMSG qmsg{};
     ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.hwnd, hwnd);
     EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
-    EXPECT_EQ(tagOf(qmsg), 1u);
+    EXPECT_EQ(tag_of(qmsg), 1u);
     EXPECT_EQ(qmsg.time, Clock::now_ms());
 }
 
 TEST_F(Timers, TwoTimersComeInTheOrderOfTheirDueTimes) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 5, 500), 5u);  // started first: first when both are due
     ASSERT_EQ(WinStartTimer(hab, hwnd, 3, 300), 3u);
     std::vector<std::pair<int, ULONG>> fired;  // (virtual ms since start, id)
     for (int t = 100; t <= 1500; t += 100) {
-        for (const ULONG id : ticksAfter(100ms)) fired.emplace_back(t, id);
+        for (const ULONG id : ticks_after(100ms)) fired.emplace_back(t, id);
     }
     EXPECT_EQ(fired, (std::vector<std::pair<int, ULONG>>{
                          {300, 3}, {500, 5}, {600, 3}, {900, 3}, {1000, 5}, {1200, 3}, {1500, 5}, {1500, 3}}));
 }
 
 TEST_F(Timers, LateThreadGetsOneTickAndTheTimerKeepsItsNominalTimes) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 800), 1u);
-    EXPECT_EQ(ticksAfter(2500ms), Ids{1});
-    EXPECT_EQ(ticksAfter(699ms), Ids{});  // 3199
-    EXPECT_EQ(ticksAfter(1ms), Ids{1});   // 3200
-    EXPECT_EQ(ticksAfter(799ms), Ids{});
-    EXPECT_EQ(ticksAfter(1ms), Ids{1});   // 4000
+    EXPECT_EQ(ticks_after(2500ms), Ids{1});
+    EXPECT_EQ(ticks_after(699ms), Ids{});  // 3199
+    EXPECT_EQ(ticks_after(1ms), Ids{1});   // 3200
+    EXPECT_EQ(ticks_after(799ms), Ids{});
+    EXPECT_EQ(ticks_after(1ms), Ids{1});   // 4000
 }
 
 TEST_F(Timers, RestartingAnIdReplacesTheTimer) {
-    const HWND hwnd = makeWindow();
+    const HWND hwnd = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 800), 1u);
     Clock::advance(400ms);
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 300), 1u);
-    EXPECT_EQ(ticksAfter(299ms), Ids{});  // 699
-    EXPECT_EQ(ticksAfter(1ms), Ids{1});   // 700: 300 ms after the restart
-    EXPECT_EQ(ticksAfter(100ms), Ids{});  // 800: the first period is gone
-    EXPECT_EQ(ticksAfter(200ms), Ids{1});  // 1000
+    EXPECT_EQ(ticks_after(299ms), Ids{});  // 699
+    EXPECT_EQ(ticks_after(1ms), Ids{1});   // 700: 300 ms after the restart
+    EXPECT_EQ(ticks_after(100ms), Ids{});  // 800: the first period is gone
+    EXPECT_EQ(ticks_after(200ms), Ids{1});  // 1000
 }
 
 TEST_F(Timers, StopEndsATimerAndFailsForAnUnknownOne) {
-    const HWND hwnd = makeWindow();
-    const HWND other = makeWindow();
+    const HWND hwnd = make_window();
+    const HWND other = make_window();
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 100), 1u);
     ASSERT_EQ(WinStartTimer(hab, hwnd, 2, 100), 2u);
     EXPECT_TRUE(WinStopTimer(hab, hwnd, 1));
     EXPECT_FALSE(WinStopTimer(hab, hwnd, 1));
     EXPECT_FALSE(WinStopTimer(hab, hwnd, 3));
     EXPECT_FALSE(WinStopTimer(hab, other, 2));
-    EXPECT_EQ(ticksAfter(300ms), Ids{2});
+    EXPECT_EQ(ticks_after(300ms), Ids{2});
 }
 
 TEST_F(Timers, WindowLessTimerGetsASystemIdAndPostsWindowLessTicks) {
@@ -565,11 +567,11 @@ TEST_F(Timers, WindowLessTimerGetsASystemIdAndPostsWindowLessTicks) {
     ASSERT_TRUE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
     EXPECT_EQ(qmsg.hwnd, NULLHANDLE);
     EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
-    EXPECT_EQ(tagOf(qmsg), first);
+    EXPECT_EQ(tag_of(qmsg), first);
 
     EXPECT_TRUE(WinStopTimer(hab, NULLHANDLE, first));
-    EXPECT_EQ(ticksAfter(150ms), Ids{second});
-    EXPECT_EQ(ticksAfter(100ms), Ids{});
+    EXPECT_EQ(ticks_after(150ms), Ids{second});
+    EXPECT_EQ(ticks_after(100ms), Ids{});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -588,7 +590,7 @@ public:
         ready_.wait();
     }
     ~Receiver() {
-        if (!finishedWithin(0ms)) WinPostQueueMsg(hmq_, WM_QUIT, MPVOID, MPVOID);
+        if (!finished_within(0ms)) WinPostQueueMsg(hmq_, WM_QUIT, MPVOID, MPVOID);
         thread_.join();
     }
     Receiver(const Receiver&) = delete;
@@ -596,18 +598,18 @@ public:
 
     HMQ hmq() const { return hmq_; }
     TID tid() const { return tid_; }
-    bool waitUntilAsleep() { return waitUntil([this] { return isAsleep(*state_); }); }
-    bool finishedWithin(std::chrono::milliseconds limit) const {
+    bool wait_until_asleep() { return wait_until([this] { return is_asleep(*state_); }); }
+    bool finished_within(std::chrono::milliseconds limit) const {
         return outcome_.wait_for(limit) == std::future_status::ready;
     }
     std::optional<Outcome> outcome(std::chrono::milliseconds limit = 10s) {
-        if (!finishedWithin(limit)) return std::nullopt;
+        if (!finished_within(limit)) return std::nullopt;
         return outcome_.get();
     }
     // CPU time the thread has used so far; valid while it runs.
-    std::chrono::nanoseconds cpuTime() const {
+    std::chrono::nanoseconds cpu_time() const {
         timespec ts{};
-        clock_gettime(cpuClock_, &ts);
+        clock_gettime(cpu_clock_, &ts);
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }
 
@@ -615,10 +617,8 @@ private:
     void run(const std::function<void(HAB)>& prepare, ULONG first, ULONG last) {
         Session session;
         if (prepare) prepare(session.hab);
-        pthread_getcpuclockid(pthread_self(), &cpuClock_);
-        PTIB tib = nullptr;
-        DosGetInfoBlocks(&tib, nullptr);
-        tid_ = tib->tib_ptib2->tib2_ultid;
+        pthread_getcpuclockid(pthread_self(), &cpu_clock_);
+        tid_ = current_tid();
         state_ = &pm::core::current_thread();
         hmq_ = session.hmq;
         ready_.count_down();
@@ -630,7 +630,7 @@ private:
     std::latch ready_{1};
     std::promise<Outcome> promise_;
     std::shared_future<Outcome> outcome_;
-    clockid_t cpuClock_{};
+    clockid_t cpu_clock_{};
     TID tid_ = 0;
     ThreadState* state_ = nullptr;
     HMQ hmq_ = NULLHANDLE;
@@ -639,35 +639,35 @@ private:
 
 TEST(BlockedGetMsg, WakesOnAPostFromAnotherThread) {
     Receiver receiver;
-    EXPECT_TRUE(receiver.waitUntilAsleep());
+    EXPECT_TRUE(receiver.wait_until_asleep());
     ASSERT_TRUE(WinPostQueueMsg(receiver.hmq(), kU1, MPFROMLONG(1234), MPVOID));
     const auto outcome = receiver.outcome();
     ASSERT_TRUE(outcome.has_value()) << "the post did not wake the thread";
     EXPECT_TRUE(outcome->more);
     EXPECT_EQ(outcome->qmsg.msg, kU1);
-    EXPECT_EQ(tagOf(outcome->qmsg), 1234u);
+    EXPECT_EQ(tag_of(outcome->qmsg), 1234u);
 }
 
 TEST(BlockedGetMsg, WakesWhenAnotherThreadAdvancesTheVirtualClockPastItsTimer) {
-    ASSERT_EQ(chosenClock(), ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
+    ASSERT_EQ(chosen_clock(), ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
     ULONG id = 0;
     Receiver receiver([&id](HAB hab) { id = WinStartTimer(hab, NULLHANDLE, 0, 500); });
     ASSERT_NE(id, 0u);
-    EXPECT_TRUE(receiver.waitUntilAsleep());
+    EXPECT_TRUE(receiver.wait_until_asleep());
     Clock::advance(499ms);
-    EXPECT_FALSE(receiver.finishedWithin(50ms));
+    EXPECT_FALSE(receiver.finished_within(50ms));
     Clock::advance(1ms);
     const auto outcome = receiver.outcome();
     ASSERT_TRUE(outcome.has_value()) << "advancing the clock did not wake the thread";
     EXPECT_TRUE(outcome->more);
     EXPECT_EQ(outcome->qmsg.msg, ULONG{WM_TIMER});
-    EXPECT_EQ(tagOf(outcome->qmsg), id);
+    EXPECT_EQ(tag_of(outcome->qmsg), id);
 }
 
 // Selects a clock for one test and restores the one before.
 class ClockChoice {
 public:
-    explicit ClockChoice(ClockMode mode) : before_(chosenClock()) { Clock::select(mode); }
+    explicit ClockChoice(ClockMode mode) : before_(chosen_clock()) { Clock::select(mode); }
     ~ClockChoice() { Clock::select(before_); }
     ClockChoice(const ClockChoice&) = delete;
     ClockChoice& operator=(const ClockChoice&) = delete;
@@ -679,8 +679,8 @@ private:
 struct IdleCase {
     const char* name;
     ClockMode clock;
-    ULONG timerMs;      // a window-less timer, 0 for none
-    bool timerIsDue;    // the clock is moved past the timer before waiting
+    ULONG timer_ms;      // a window-less timer, 0 for none
+    bool timer_is_due;    // the clock is moved past the timer before waiting
     ULONG first, last;  // the WinGetMsg filter; it always takes WM_QUIT
 };
 
@@ -693,20 +693,20 @@ TEST_P(IdleGetMsg, UsesNoCpu) {
     const ClockChoice clock(c.clock);
     Receiver receiver(
         [&c](HAB hab) {
-            if (c.timerMs != 0) {
-                ASSERT_NE(WinStartTimer(hab, NULLHANDLE, 0, c.timerMs), 0u);
+            if (c.timer_ms != 0) {
+                ASSERT_NE(WinStartTimer(hab, NULLHANDLE, 0, c.timer_ms), 0u);
             }
-            if (c.timerIsDue) Clock::advance(std::chrono::milliseconds(c.timerMs));
+            if (c.timer_is_due) Clock::advance(std::chrono::milliseconds(c.timer_ms));
         },
         c.first, c.last);
-    EXPECT_TRUE(receiver.waitUntilAsleep()) << "the thread never went to sleep";
+    EXPECT_TRUE(receiver.wait_until_asleep()) << "the thread never went to sleep";
 
-    const auto before = receiver.cpuTime();
+    const auto before = receiver.cpu_time();
     std::this_thread::sleep_for(300ms);
-    const auto used = receiver.cpuTime() - before;
+    const auto used = receiver.cpu_time() - before;
     EXPECT_LT(used, 5ms) << "CPU used while idle: " << std::chrono::duration<double, std::milli>(used).count()
                          << " ms";
-    EXPECT_FALSE(receiver.finishedWithin(0ms));
+    EXPECT_FALSE(receiver.finished_within(0ms));
 
     ASSERT_TRUE(WinPostQueueMsg(receiver.hmq(), WM_QUIT, MPVOID, MPVOID));
     const auto outcome = receiver.outcome();
@@ -742,7 +742,7 @@ TEST(QueueHandles, DestroyedOrMadeUpQueueHandlesFail) {
         EXPECT_FALSE(WinDestroyMsgQueue(bad));
     }
     // None of that reached the live queue.
-    EXPECT_EQ(takeAll(session.hab).size(), 0u);
+    EXPECT_EQ(take_all(session.hab).size(), 0u);
     MQINFO info{};
     EXPECT_TRUE(WinQueryQueueInfo(session.hmq, &info, sizeof info));
 }
@@ -756,7 +756,7 @@ TEST(QueueHandles, GetMsgAndPeekMsgWithAnotherAnchorFail) {
         EXPECT_FALSE(WinGetMsg(bad, &qmsg, NULLHANDLE, 0, 0));
         EXPECT_FALSE(WinPeekMsg(bad, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
     }
-    EXPECT_EQ(tagsOf(takeAll(session.hab)), std::vector<ULONG>{1});
+    EXPECT_EQ(tags_of(take_all(session.hab)), std::vector<ULONG>{1});
 }
 
 TEST(QueueHandles, QueueInfoNamesTheOwnerAndCopiesOnlyWhatIsAsked) {
@@ -782,9 +782,7 @@ TEST(QueueHandles, QueueInfoNamesTheOwnerAndCopiesOnlyWhatIsAsked) {
     EXPECT_FALSE(WinDestroyMsgQueue(receiver.hmq()));
     MQINFO own{};
     ASSERT_TRUE(WinQueryQueueInfo(HMQ_CURRENT, &own, sizeof own));
-    PTIB tib = nullptr;
-    DosGetInfoBlocks(&tib, nullptr);
-    EXPECT_EQ(own.tid, tib->tib_ptib2->tib2_ultid);
+    EXPECT_EQ(own.tid, current_tid());
     EXPECT_NE(own.tid, info.tid);
 }
 

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <future>
 #include <latch>
 #include <mutex>
@@ -16,155 +15,95 @@
 #include <thread>
 #include <vector>
 
+#include "support/current_tid.h"
+#include "support/platform_fixture.h"
+#include "support/ui_thread.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 
 constexpr ULONG WM_TEST = WM_USER + 1;
 
-TID currentTid() {
-    PTIB tib = nullptr;
-    DosGetInfoBlocks(&tib, nullptr);
-    return tib->tib_ptib2->tib2_ultid;
-}
+using test_support::current_tid;
+using test_support::PlatformTest;
+using test_support::UiThread;
 
-// A second thread with its own anchor block, queue and one window, in a message loop until
-// WM_QUIT. beforeLoop runs on the thread after the window is made, just before the loop.
-class UiThread {
-  public:
-    explicit UiThread(PCSZ windowClass, std::function<void()> beforeLoop = {}) {
-        std::promise<void> ready;
-        std::future<void> started = ready.get_future();
-        thread_ = std::thread([this, windowClass, beforeLoop = std::move(beforeLoop),
-                               ready = std::move(ready)]() mutable {
-            hab = WinInitialize(0);
-            hmq = WinCreateMsgQueue(hab, 0);
-            hwnd = WinCreateWindow(HWND_DESKTOP, windowClass, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                   nullptr);
-            tid = currentTid();
-            ready.set_value();
-            if (beforeLoop) beforeLoop();
-            QMSG qmsg{};
-            while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
-            WinDestroyWindow(hwnd);
-            WinDestroyMsgQueue(hmq);
-            WinTerminate(hab);
-        });
-        started.wait();
-    }
-    ~UiThread() {
-        WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID);
-        thread_.join();
-    }
-    UiThread(const UiThread&) = delete;
-    UiThread& operator=(const UiThread&) = delete;
-
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
-    HWND hwnd = NULLHANDLE;
-    TID tid = 0;
-
-  private:
-    std::thread thread_;
-};
-
-class ThreadTest : public ::testing::Test {
+class ThreadTest : public PlatformTest {
   protected:
-    void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
-    }
-    void TearDown() override {
-        for (const HWND hwnd : made_) WinDestroyWindow(hwnd);
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-    }
-    HWND create(PCSZ cls) {
-        const HWND hwnd = WinCreateWindow(HWND_DESKTOP, cls, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                          nullptr);
-        if (hwnd != NULLHANDLE) made_.push_back(hwnd);
-        return hwnd;
-    }
-
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
-
-  private:
-    std::vector<HWND> made_;
+    HWND create(PCSZ cls) { return create_window(HWND_DESKTOP, cls); }
 };
 
 // ---- Sending between threads ----
 
 constexpr PCSZ kAnswering = "ThreadTest.Answering";
-std::atomic<TID> g_ranOn{0};
-std::atomic<bool> g_ranInLoop{false};
-thread_local bool t_inLoop = false;
+std::atomic<TID> g_ran_on{0};
+std::atomic<bool> g_ran_in_loop{false};
+thread_local bool t_in_loop = false;
 
 // Answers WM_TEST with mp1 * 2 + 1, noting the thread it ran on and whether that was in its loop.
-MRESULT answeringProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT answering_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_TEST) {
-        g_ranOn = currentTid();
-        g_ranInLoop = t_inLoop;
+        g_ran_on = current_tid();
+        g_ran_in_loop = t_in_loop;
         return MRFROMLONG(LONGFROMMP(mp1) * 2 + 1);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(ThreadTest, SendToAnotherThreadRunsThereInsideItsMessageLoop) {
-    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answeringProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
     std::atomic<bool> sending{false};
-    UiThread receiver(kAnswering, [&] {
+    UiThread receiver(kAnswering, HWND_DESKTOP, [&] {
         sending.wait(false);
         std::this_thread::sleep_for(20ms);  // time enough for a wrong implementation to run the message early
-        t_inLoop = true;
+        t_in_loop = true;
     });
     ASSERT_NE(receiver.hwnd, NULLHANDLE);
-    g_ranOn = 0;
+    g_ran_on = 0;
 
     sending = true;
     sending.notify_one();
     EXPECT_EQ(LONGFROMMR(WinSendMsg(receiver.hwnd, WM_TEST, MPFROMLONG(20), MPVOID)), 41u);
-    EXPECT_EQ(g_ranOn.load(), receiver.tid);
-    EXPECT_NE(receiver.tid, currentTid());
-    EXPECT_TRUE(g_ranInLoop.load());
+    EXPECT_EQ(g_ran_on.load(), receiver.tid);
+    EXPECT_NE(receiver.tid, current_tid());
+    EXPECT_TRUE(g_ran_in_loop.load());
 }
 
 constexpr PCSZ kPingPong = "ThreadTest.PingPong";
-std::atomic<HWND> g_pingA{NULLHANDLE};
-std::atomic<HWND> g_pingB{NULLHANDLE};
-std::mutex g_chainLock;
+std::atomic<HWND> g_ping_a{NULLHANDLE};
+std::atomic<HWND> g_ping_b{NULLHANDLE};
+std::mutex g_chain_lock;
 std::vector<TID> g_chain;  // the thread of each step
 
 // WM_TEST with mp1 = n sends WM_TEST with n - 1 to the other window and answers its answer + 1;
 // with 0 it answers 1000.
-MRESULT pingPongProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT ping_pong_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg != WM_TEST) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     {
-        std::lock_guard guard(g_chainLock);
-        g_chain.push_back(currentTid());
+        std::lock_guard guard(g_chain_lock);
+        g_chain.push_back(current_tid());
     }
     const ULONG depth = LONGFROMMP(mp1);
     if (depth == 0) return MRFROMLONG(1000);
-    const HWND other = hwnd == g_pingA ? g_pingB.load() : g_pingA.load();
+    const HWND other = hwnd == g_ping_a ? g_ping_b.load() : g_ping_a.load();
     return MRFROMLONG(LONGFROMMR(WinSendMsg(other, WM_TEST, MPFROMLONG(depth - 1), MPVOID)) + 1);
 }
 
 TEST_F(ThreadTest, ThreadsSendingToEachOtherServeEachOtherWhileWaiting) {
-    ASSERT_TRUE(WinRegisterClass(hab, kPingPong, pingPongProc, 0, 0));
-    g_pingA = create(kPingPong);
+    ASSERT_TRUE(WinRegisterClass(hab, kPingPong, ping_pong_proc, 0, 0));
+    g_ping_a = create(kPingPong);
     UiThread b(kPingPong);
-    g_pingB = b.hwnd;
-    ASSERT_NE(g_pingA.load(), NULLHANDLE);
-    ASSERT_NE(g_pingB.load(), NULLHANDLE);
-    const TID a = currentTid();
+    g_ping_b = b.hwnd;
+    ASSERT_NE(g_ping_a.load(), NULLHANDLE);
+    ASSERT_NE(g_ping_b.load(), NULLHANDLE);
+    const TID a = current_tid();
 
     // 1: A -> B -> A; 5: A -> B -> A -> B -> A -> B.
     for (const ULONG depth : {1u, 2u, 5u}) {
         SCOPED_TRACE(testing::Message() << "depth " << depth);
         g_chain.clear();
-        EXPECT_EQ(LONGFROMMR(WinSendMsg(g_pingB, WM_TEST, MPFROMLONG(depth), MPVOID)), 1000u + depth);
+        EXPECT_EQ(LONGFROMMR(WinSendMsg(g_ping_b, WM_TEST, MPFROMLONG(depth), MPVOID)), 1000u + depth);
         std::vector<TID> expected;
         for (ULONG i = 0; i <= depth; ++i) expected.push_back(i % 2 == 0 ? b.tid : a);
         EXPECT_EQ(g_chain, expected);
@@ -172,59 +111,59 @@ TEST_F(ThreadTest, ThreadsSendingToEachOtherServeEachOtherWhileWaiting) {
 }
 
 constexpr PCSZ kInSend = "ThreadTest.InSend";
-std::atomic<int> g_inSendSent{-1};
-std::atomic<int> g_inSendPosted{-1};
-std::atomic<int> g_inSendOwn{-1};
+std::atomic<int> g_in_send_sent{-1};
+std::atomic<int> g_in_send_posted{-1};
+std::atomic<int> g_in_send_own{-1};
 
 // Notes WinInSendMsg for WM_TEST (sent from another thread), WM_TEST + 1 (posted) and
 // WM_TEST + 2 (sent by the window's own thread).
-MRESULT inSendProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    const int inSend = WinInSendMsg(WinQueryAnchorBlock(hwnd)) ? 1 : 0;
+MRESULT in_send_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    const int in_send = WinInSendMsg(WinQueryAnchorBlock(hwnd)) ? 1 : 0;
     switch (msg) {
-        case WM_TEST: g_inSendSent = inSend; return nullptr;
+        case WM_TEST: g_in_send_sent = in_send; return nullptr;
         case WM_TEST + 1:
-            g_inSendPosted = inSend;
-            g_inSendPosted.notify_all();
+            g_in_send_posted = in_send;
+            g_in_send_posted.notify_all();
             return nullptr;
-        case WM_TEST + 2: g_inSendOwn = inSend; return nullptr;
+        case WM_TEST + 2: g_in_send_own = in_send; return nullptr;
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
 TEST_F(ThreadTest, InSendMsgIsTrueOnlyInsideAMessageFromAnotherThread) {
-    ASSERT_TRUE(WinRegisterClass(hab, kInSend, inSendProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, kInSend, in_send_proc, 0, 0));
     const HWND own = create(kInSend);
     UiThread other(kInSend);
-    g_inSendSent = g_inSendPosted = g_inSendOwn = -1;
+    g_in_send_sent = g_in_send_posted = g_in_send_own = -1;
 
     WinSendMsg(other.hwnd, WM_TEST, MPVOID, MPVOID);
-    EXPECT_EQ(g_inSendSent.load(), 1);
+    EXPECT_EQ(g_in_send_sent.load(), 1);
 
     ASSERT_TRUE(WinPostMsg(other.hwnd, WM_TEST + 1, MPVOID, MPVOID));
-    g_inSendPosted.wait(-1);
-    EXPECT_EQ(g_inSendPosted.load(), 0);
+    g_in_send_posted.wait(-1);
+    EXPECT_EQ(g_in_send_posted.load(), 0);
 
     WinSendMsg(own, WM_TEST + 2, MPVOID, MPVOID);
-    EXPECT_EQ(g_inSendOwn.load(), 0);
+    EXPECT_EQ(g_in_send_own.load(), 0);
     EXPECT_FALSE(WinInSendMsg(hab));
 }
 
 TEST_F(ThreadTest, SendToAThreadThatGoesAwayReturnsZero) {
-    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answeringProc, 0, 0));
-    enum class Ending { destroysQueueAndEnds, endsWithoutCleaningUp, destroysQueueAndLivesOn };
+    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
+    enum class Ending { destroys_queue_and_ends, ends_without_cleaning_up, destroys_queue_and_lives_on };
     const struct {
         const char* what;
         Ending ending;
     } cases[] = {
-        {"destroys its queue and ends", Ending::destroysQueueAndEnds},
-        {"ends without cleaning up", Ending::endsWithoutCleaningUp},
-        {"destroys its queue and lives on", Ending::destroysQueueAndLivesOn},
+        {"destroys its queue and ends", Ending::destroys_queue_and_ends},
+        {"ends without cleaning up", Ending::ends_without_cleaning_up},
+        {"destroys its queue and lives on", Ending::destroys_queue_and_lives_on},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::atomic<bool> sending{false};
-        std::binary_semaphore sendReturned{0};
-        std::atomic<bool> gaveUpWaiting{false};
+        std::binary_semaphore send_returned{0};
+        std::atomic<bool> gave_up_waiting{false};
         std::promise<HWND> made;
         std::future<HWND> window = made.get_future();
         std::thread receiver([&, ending = c.ending, made = std::move(made)]() mutable {
@@ -234,21 +173,23 @@ TEST_F(ThreadTest, SendToAThreadThatGoesAwayReturnsZero) {
                                            nullptr, nullptr));
             sending.wait(false);
             std::this_thread::sleep_for(20ms);  // let the send be queued
-            if (ending != Ending::endsWithoutCleaningUp) {
+            if (ending != Ending::ends_without_cleaning_up) {
                 WinDestroyMsgQueue(q);
                 WinTerminate(h);
             }
             // Living on, it must not keep the sender waiting; it gives up after a long while.
-            if (ending == Ending::destroysQueueAndLivesOn) gaveUpWaiting = !sendReturned.try_acquire_for(30s);
+            if (ending == Ending::destroys_queue_and_lives_on) {
+                gave_up_waiting = !send_returned.try_acquire_for(30s);
+            }
         });
         const HWND hwnd = window.get();
         EXPECT_NE(hwnd, NULLHANDLE);
         sending = true;
         sending.notify_one();
         EXPECT_EQ(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(20), MPVOID), nullptr);
-        sendReturned.release();
+        send_returned.release();
         receiver.join();
-        EXPECT_FALSE(gaveUpWaiting.load());
+        EXPECT_FALSE(gave_up_waiting.load());
         EXPECT_FALSE(WinIsWindow(hab, hwnd));
     }
 }
@@ -341,7 +282,7 @@ TEST(MutexSem, RequestsNestAndEachNeedsARelease) {
     ASSERT_EQ(WinRequestMutexSem(hmtx, SEM_IMMEDIATE_RETURN), NO_ERROR);
     state = query(hmtx);
     EXPECT_EQ(state.pid, static_cast<PID>(getpid()));
-    EXPECT_EQ(state.tid, currentTid());
+    EXPECT_EQ(state.tid, current_tid());
     EXPECT_EQ(state.count, 3u);
 
     EXPECT_EQ(DosCloseMutexSem(hmtx), static_cast<APIRET>(ERROR_SEM_BUSY));  // owned: cannot go
@@ -356,7 +297,7 @@ TEST(MutexSem, RequestsNestAndEachNeedsARelease) {
     // Made owned.
     ASSERT_EQ(DosCreateMutexSem(nullptr, &hmtx, 0, TRUE), NO_ERROR);
     state = query(hmtx);
-    EXPECT_EQ(state.tid, currentTid());
+    EXPECT_EQ(state.tid, current_tid());
     EXPECT_EQ(state.count, 1u);
     EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
@@ -369,7 +310,7 @@ TEST(MutexSem, OnlyTheOwnerReleases) {
     APIRET known = NO_ERROR;
     std::thread([&] {
         fresh = DosReleaseMutexSem(hmtx);  // a thread new to the system
-        currentTid();
+        current_tid();
         known = DosReleaseMutexSem(hmtx);
     }).join();
     EXPECT_EQ(fresh, static_cast<APIRET>(ERROR_NOT_OWNER));
@@ -380,23 +321,23 @@ TEST(MutexSem, OnlyTheOwnerReleases) {
 }
 
 // Takes the semaphore on a thread of its own and holds it until released or, with
-// endWhileOwning, ends while it owns it once allowed to.
+// end_while_owning, ends while it owns it once allowed to.
 class OwnerThread {
   public:
-    OwnerThread(HMTX hmtx, bool endWhileOwning) {
-        thread_ = std::thread([this, hmtx, endWhileOwning] {
+    OwnerThread(HMTX hmtx, bool end_while_owning) {
+        thread_ = std::thread([this, hmtx, end_while_owning] {
             result = DosRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
             owns_.count_down();
             let_go_.acquire();
-            if (!endWhileOwning) DosReleaseMutexSem(hmtx);
+            if (!end_while_owning) DosReleaseMutexSem(hmtx);
         });
         owns_.wait();
     }
     ~OwnerThread() {
-        letGo();
+        let_go();
         thread_.join();
     }
-    void letGo() {
+    void let_go() {
         if (!let_go_given_) let_go_.release();
         let_go_given_ = true;
     }
@@ -444,14 +385,14 @@ TEST(MutexSem, AThreadEndingWhileItOwnsOneHandsItOnWithAWarning) {
             // Let it end while this thread waits (or, on a slow machine, just before).
             std::thread ender([&] {
                 std::this_thread::sleep_for(20ms);
-                owner.letGo();
+                owner.let_go();
             });
             result = r.request(hmtx, SEM_INDEFINITE_WAIT);
             ender.join();
         }
         EXPECT_EQ(result, static_cast<APIRET>(ERROR_SEM_OWNER_DIED));
         const MutexState state = query(hmtx);
-        EXPECT_EQ(state.tid, currentTid());
+        EXPECT_EQ(state.tid, current_tid());
         EXPECT_EQ(state.count, 1u);
         EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
         // The warning comes once.
@@ -503,26 +444,26 @@ TEST(MutexSem, NamesAreUnique) {
 }
 
 constexpr PCSZ kWaiter = "ThreadTest.Waiter";
-std::atomic<bool> g_inRequest{false};
-std::atomic<TID> g_waiterRanOn{0};
-std::atomic<bool> g_waiterRanInRequest{false};
+std::atomic<bool> g_in_request{false};
+std::atomic<TID> g_waiter_ran_on{0};
+std::atomic<bool> g_waiter_ran_in_request{false};
 
-MRESULT waiterProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT waiter_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_TEST) {
-        g_waiterRanOn = currentTid();
-        g_waiterRanInRequest = g_inRequest.load();
+        g_waiter_ran_on = current_tid();
+        g_waiter_ran_in_request = g_in_request.load();
         return MRFROMLONG(LONGFROMMP(mp1) + 1);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(ThreadTest, WinRequestMutexSemServesSentMessagesWhileWaiting) {
-    ASSERT_TRUE(WinRegisterClass(hab, kWaiter, waiterProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, kWaiter, waiter_proc, 0, 0));
     const HWND waiter = create(kWaiter);
     ASSERT_NE(waiter, NULLHANDLE);
     HMTX hmtx = NULLHANDLE;
     ASSERT_EQ(DosCreateMutexSem(nullptr, &hmtx, 0, FALSE), NO_ERROR);
-    g_waiterRanOn = 0;
+    g_waiter_ran_on = 0;
 
     // The owner sends to the waiter before it lets go: a plain wait would lock both up.
     std::latch owns(1);
@@ -534,16 +475,16 @@ TEST_F(ThreadTest, WinRequestMutexSemServesSentMessagesWhileWaiting) {
         DosReleaseMutexSem(hmtx);
     });
     owns.wait();
-    g_inRequest = true;
+    g_in_request = true;
     const ULONG result = WinRequestMutexSem(hmtx, SEM_INDEFINITE_WAIT);
-    g_inRequest = false;
+    g_in_request = false;
     owner.join();
 
     EXPECT_EQ(result, NO_ERROR);
     EXPECT_EQ(answer, 7u);
-    EXPECT_EQ(g_waiterRanOn.load(), currentTid());
-    EXPECT_TRUE(g_waiterRanInRequest.load());
-    EXPECT_EQ(query(hmtx).tid, currentTid());
+    EXPECT_EQ(g_waiter_ran_on.load(), current_tid());
+    EXPECT_TRUE(g_waiter_ran_in_request.load());
+    EXPECT_EQ(query(hmtx).tid, current_tid());
     EXPECT_EQ(DosReleaseMutexSem(hmtx), NO_ERROR);
     EXPECT_EQ(DosCloseMutexSem(hmtx), NO_ERROR);
 }
@@ -570,20 +511,20 @@ TEST(CritSec, OneThreadAtATime) {
 TEST(CritSec, NestsAndUnderflows) {
     ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
     ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
-    std::atomic<bool> otherInside{false};
+    std::atomic<bool> other_inside{false};
     std::thread other([&] {
         DosEnterCritSec();
-        otherInside = true;
+        other_inside = true;
         DosExitCritSec();
     });
     std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(otherInside.load());
+    EXPECT_FALSE(other_inside.load());
     EXPECT_EQ(DosExitCritSec(), NO_ERROR);
     std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(otherInside.load()) << "the section opened before its last exit";
+    EXPECT_FALSE(other_inside.load()) << "the section opened before its last exit";
     EXPECT_EQ(DosExitCritSec(), NO_ERROR);
     other.join();
-    EXPECT_TRUE(otherInside.load());
+    EXPECT_TRUE(other_inside.load());
 
     EXPECT_EQ(DosExitCritSec(), static_cast<APIRET>(ERROR_CRITSEC_UNDERFLOW));
     APIRET fresh = NO_ERROR;

@@ -16,17 +16,18 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "support/current_tid.h"
+#include "support/platform_fixture.h"
+#include "support/ui_thread.h"
 
 namespace {
 
+using test_support::current_tid;
+using test_support::PlatformTest;
+using test_support::UiThread;
+
 constexpr ULONG WM_TEST = WM_USER + 1;
 constexpr PCSZ kRecording = "WindowTest.Recording";
-
-TID currentTid() {
-    PTIB tib = nullptr;
-    DosGetInfoBlocks(&tib, nullptr);
-    return tib->tib_ptib2->tib2_ultid;
-}
 
 struct Seen {
     HWND hwnd;
@@ -37,110 +38,48 @@ struct Seen {
 // Messages the main thread's recording windows got, in order.
 std::vector<Seen> g_seen;
 
-std::size_t countSeen(HWND hwnd, ULONG msg) {
+std::size_t count_seen(HWND hwnd, ULONG msg) {
     std::size_t n = 0;
     for (const Seen& s : g_seen) n += s.hwnd == hwnd && s.msg == msg ? 1 : 0;
     return n;
 }
 
 // Notes every message; answers WM_TEST with mp1 + 1.
-MRESULT recordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     g_seen.push_back({hwnd, msg});
     if (msg == WM_TEST) return MRFROMLONG(LONGFROMMP(mp1) + 1);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT answerOne(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT answer_one(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return msg == WM_TEST ? MRFROMLONG(1) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-MRESULT answerTwo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT answer_two(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return msg == WM_TEST ? MRFROMLONG(2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// A second thread with its own anchor block, queue and one window, in a message loop until WM_QUIT.
-class UiThread {
-  public:
-    UiThread(PCSZ windowClass, HWND parent) {
-        std::promise<void> ready;
-        std::future<void> started = ready.get_future();
-        std::promise<ULONG> loopEnded;
-        ended = loopEnded.get_future();
-        thread_ = std::thread([this, windowClass, parent, ready = std::move(ready),
-                               loopEnded = std::move(loopEnded)]() mutable {
-            hab = WinInitialize(0);
-            hmq = WinCreateMsgQueue(hab, 0);
-            hwnd = WinCreateWindow(parent, windowClass, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                   nullptr);
-            tid = currentTid();
-            ready.set_value();
-            QMSG qmsg{};
-            while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
-            loopEnded.set_value(qmsg.msg);
-            WinDestroyWindow(hwnd);
-            WinDestroyMsgQueue(hmq);
-            WinTerminate(hab);
-        });
-        started.wait();
-    }
-    ~UiThread() {
-        WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID);  // fails harmlessly when the loop has ended
-        thread_.join();
-    }
-    UiThread(const UiThread&) = delete;
-    UiThread& operator=(const UiThread&) = delete;
-
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
-    HWND hwnd = NULLHANDLE;
-    TID tid = 0;
-    std::future<ULONG> ended;  // the message that ended the loop
-
-  private:
-    std::thread thread_;
-};
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public PlatformTest {
   protected:
     void SetUp() override {
         g_seen.clear();
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
-        ASSERT_TRUE(WinRegisterClass(hab, kRecording, recordingProc, 0, 16));
-    }
-    void TearDown() override {
-        for (const HWND hwnd : made_) {
-            if (WinIsWindow(hab, hwnd)) WinDestroyWindow(hwnd);
-        }
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
+        ASSERT_TRUE(WinRegisterClass(hab, kRecording, recording_proc, 0, 16));
     }
 
     HWND create(HWND parent, ULONG id = 0, HWND behind = HWND_TOP, HWND owner = NULLHANDLE, PCSZ cls = kRecording,
                 PCSZ text = "") {
-        return track(WinCreateWindow(parent, cls, text, 0, 0, 0, 10, 10, owner, behind, id, nullptr, nullptr));
+        return create_window(parent, cls, id, behind, owner, text);
     }
-    HWND track(HWND hwnd) {
-        if (hwnd != NULLHANDLE) made_.push_back(hwnd);
-        return hwnd;
-    }
-
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
-
-  private:
-    std::vector<HWND> made_;
 };
 
-std::vector<HWND> topToBottom(HWND parent) {
+std::vector<HWND> top_to_bottom(HWND parent) {
     std::vector<HWND> order;
     for (HWND w = WinQueryWindow(parent, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT)) order.push_back(w);
     return order;
 }
 
-std::vector<HWND> bottomToTop(HWND parent) {
+std::vector<HWND> bottom_to_top(HWND parent) {
     std::vector<HWND> order;
     for (HWND w = WinQueryWindow(parent, QW_BOTTOM); w != NULLHANDLE; w = WinQueryWindow(w, QW_PREV)) {
         order.push_back(w);
@@ -148,14 +87,14 @@ std::vector<HWND> bottomToTop(HWND parent) {
     return order;
 }
 
-std::string className(HWND hwnd, LONG cch) {
+std::string class_name(HWND hwnd, LONG cch) {
     std::vector<char> buffer(static_cast<std::size_t>(cch) + 1, '\x7F');
     const LONG n = WinQueryClassName(hwnd, cch, buffer.data());
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buffer.data()));
     return buffer.data();
 }
 
-std::string windowText(HWND hwnd, LONG cch) {
+std::string window_text(HWND hwnd, LONG cch) {
     std::vector<char> buffer(static_cast<std::size_t>(cch) + 1, '\x7F');
     const LONG n = WinQueryWindowText(hwnd, cch, buffer.data());
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buffer.data()));
@@ -165,9 +104,9 @@ std::string windowText(HWND hwnd, LONG cch) {
 // ---- Classes ----
 
 TEST_F(WindowTest, ReRegisteringAClassAffectsNewWindowsOnly) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Replaced", answerOne, 0, 4));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Replaced", answer_one, 0, 4));
     const HWND before = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, "WindowTest.Replaced");
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Replaced", answerTwo, CS_SIZEREDRAW, 12));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Replaced", answer_two, CS_SIZEREDRAW, 12));
     const HWND after = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, "WindowTest.Replaced");
     ASSERT_NE(before, NULLHANDLE);
     ASSERT_NE(after, NULLHANDLE);
@@ -179,7 +118,7 @@ TEST_F(WindowTest, ReRegisteringAClassAffectsNewWindowsOnly) {
 
     CLASSINFO info{};
     ASSERT_TRUE(WinQueryClassInfo(hab, "WindowTest.Replaced", &info));
-    EXPECT_EQ(info.pfnWindowProc, answerTwo);
+    EXPECT_EQ(info.pfnWindowProc, answer_two);
     EXPECT_EQ(info.flClassStyle, CS_SIZEREDRAW);
     EXPECT_EQ(info.cbWindowData, 12u);
 }
@@ -189,17 +128,17 @@ TEST_F(WindowTest, RegisterClassRejectsBadArguments) {
         const char* what;
         PCSZ name;
         PFNWP proc;
-        ULONG cbWindowData;
+        ULONG cb_window_data;
     } cases[] = {
-        {"no name", nullptr, answerOne, 0},
-        {"empty name", "", answerOne, 0},
+        {"no name", nullptr, answer_one, 0},
+        {"empty name", "", answer_one, 0},
         {"no procedure", "WindowTest.NoProc", nullptr, 0},
-        {"predefined class 0", WC_PREDEFINED(0), answerOne, 0},
-        {"4 GB of window words", "WindowTest.Huge", answerOne, 0xFFFFFFFFu},
+        {"predefined class 0", WC_PREDEFINED(0), answer_one, 0},
+        {"4 GB of window words", "WindowTest.Huge", answer_one, 0xFFFFFFFFu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_FALSE(WinRegisterClass(hab, c.name, c.proc, 0, c.cbWindowData));
+        EXPECT_FALSE(WinRegisterClass(hab, c.name, c.proc, 0, c.cb_window_data));
         CLASSINFO info{};
         if (c.name != nullptr) {
             EXPECT_FALSE(WinQueryClassInfo(hab, c.name, &info));
@@ -210,23 +149,23 @@ TEST_F(WindowTest, RegisterClassRejectsBadArguments) {
 TEST_F(WindowTest, ClassNameOfPredefinedAndNamedClasses) {
     // WC_BUTTON may be registered already; put it back afterwards.
     CLASSINFO saved{};
-    const bool hadButton = WinQueryClassInfo(hab, WC_BUTTON, &saved);
+    const bool had_button = WinQueryClassInfo(hab, WC_BUTTON, &saved);
 
-    ASSERT_TRUE(WinRegisterClass(hab, WC_BUTTON, answerOne, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, WC_BUTTON, answer_one, 0, 0));
     const HWND button = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, WC_BUTTON);
     ASSERT_NE(button, NULLHANDLE);
-    EXPECT_EQ(className(button, 16), "#3");
+    EXPECT_EQ(class_name(button, 16), "#3");
     EXPECT_EQ(LONGFROMMR(WinSendMsg(button, WM_TEST, MPVOID, MPVOID)), 1u);
 
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Named", answerOne, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Named", answer_one, 0, 0));
     const HWND named = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, "WindowTest.Named");
-    EXPECT_EQ(className(named, 64), "WindowTest.Named");
-    EXPECT_EQ(className(named, 5), "Wind");  // the count includes the terminating NUL
+    EXPECT_EQ(class_name(named, 64), "WindowTest.Named");
+    EXPECT_EQ(class_name(named, 5), "Wind");  // the count includes the terminating NUL
     char buffer[16];
     EXPECT_EQ(WinQueryClassName(0xDEADBEEF, sizeof buffer, buffer), 0);
 
     WinDestroyWindow(button);
-    if (hadButton) {
+    if (had_button) {
         WinRegisterClass(hab, WC_BUTTON, saved.pfnWindowProc, saved.flClassStyle, saved.cbWindowData);
     }
 }
@@ -239,11 +178,11 @@ struct CreateRecord {
     MPARAM mp1 = nullptr;
     CREATESTRUCT cs{};
     std::string text, cls;
-    HWND parentDuring = NULLHANDLE;
+    HWND parent_during = NULLHANDLE;
 };
 CreateRecord g_create;
 
-MRESULT createProbeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT create_probe_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_CREATE) {
         ++g_create.calls;
         g_create.hwnd = hwnd;
@@ -251,31 +190,31 @@ MRESULT createProbeProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         g_create.cs = *static_cast<const CREATESTRUCT*>(mp2);
         g_create.text = g_create.cs.pszText != nullptr ? g_create.cs.pszText : "(null)";
         g_create.cls = g_create.cs.pszClass != nullptr ? g_create.cs.pszClass : "(null)";
-        g_create.parentDuring = WinQueryWindow(hwnd, QW_PARENT);
+        g_create.parent_during = WinQueryWindow(hwnd, QW_PARENT);
         return MRFROMLONG(FALSE);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(WindowTest, CreateSendsWmCreateWithTheArguments) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.CreateProbe", createProbeProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.CreateProbe", create_probe_proc, 0, 0));
     const HWND parent = create(HWND_DESKTOP);
     const HWND owner = create(HWND_DESKTOP);
     const HWND sibling = create(parent);
-    int ctlData = 0;
-    int presParams = 0;
+    int ctl_data = 0;
+    int pres_params = 0;
     g_create = {};
 
     const HWND hwnd = track(WinCreateWindow(parent, "WindowTest.CreateProbe", "Caption", WS_VISIBLE | 0x0100u, 11,
-                                            22, 33, 44, owner, sibling, 42, &ctlData, &presParams));
+                                            22, 33, 44, owner, sibling, 42, &ctl_data, &pres_params));
     ASSERT_NE(hwnd, NULLHANDLE);
     ASSERT_EQ(g_create.calls, 1);
     EXPECT_EQ(g_create.hwnd, hwnd);
-    EXPECT_EQ(g_create.mp1, &ctlData);
-    EXPECT_EQ(g_create.parentDuring, parent);  // already in the tree
+    EXPECT_EQ(g_create.mp1, &ctl_data);
+    EXPECT_EQ(g_create.parent_during, parent);  // already in the tree
     const CREATESTRUCT& cs = g_create.cs;
-    EXPECT_EQ(cs.pCtlData, &ctlData);
-    EXPECT_EQ(cs.pPresParams, &presParams);
+    EXPECT_EQ(cs.pCtlData, &ctl_data);
+    EXPECT_EQ(cs.pPresParams, &pres_params);
     EXPECT_EQ(cs.id, 42u);
     EXPECT_EQ(cs.hwndInsertBehind, sibling);
     EXPECT_EQ(cs.hwndOwner, owner);
@@ -290,7 +229,7 @@ TEST_F(WindowTest, CreateSendsWmCreateWithTheArguments) {
 }
 
 // Refuses to be created, after taking a resource that WM_DESTROY gives back.
-MRESULT refusingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT refusing_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     g_seen.push_back({hwnd, msg});
     if (msg == WM_CREATE) {
         WinSetWindowPtr(hwnd, QWL_USER, new std::string("resource"));
@@ -304,7 +243,7 @@ MRESULT refusingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(WindowTest, TrueFromWmCreateRefusesTheWindowButStillSendsWmDestroy) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Refusing", refusingProc, 0, sizeof(void*)));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Refusing", refusing_proc, 0, sizeof(void*)));
     const HWND parent = create(HWND_DESKTOP);
     g_seen.clear();
 
@@ -347,22 +286,22 @@ TEST_F(WindowTest, CreateFailsOnBadArguments) {
         EXPECT_EQ(create(c.parent, 7, c.behind, c.owner, c.cls), NULLHANDLE);
         EXPECT_TRUE(g_seen.empty());  // no window got as far as WM_CREATE
     }
-    EXPECT_EQ(topToBottom(parent), std::vector<HWND>{child});
+    EXPECT_EQ(top_to_bottom(parent), std::vector<HWND>{child});
 }
 
 TEST_F(WindowTest, CreateNeedsAQueueOnTheCallingThread) {
-    HWND noAnchor = 1;
-    HWND noQueue = 1;
+    HWND no_anchor = 1;
+    HWND no_queue = 1;
     std::thread([&] {
-        noAnchor = WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                   nullptr);
+        no_anchor = WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
+                                    nullptr, nullptr);
         const HAB other = WinInitialize(0);
-        noQueue = WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                  nullptr);
+        no_queue = WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
+                                   nullptr, nullptr);
         WinTerminate(other);
     }).join();
-    EXPECT_EQ(noAnchor, NULLHANDLE);
-    EXPECT_EQ(noQueue, NULLHANDLE);
+    EXPECT_EQ(no_anchor, NULLHANDLE);
+    EXPECT_EQ(no_queue, NULLHANDLE);
 
     // Nor on this thread once its queue is gone.
     ASSERT_TRUE(WinDestroyMsgQueue(hmq));
@@ -381,8 +320,8 @@ TEST_F(WindowTest, InsertBehindPlacesTheNewWindowInTheZOrder) {
     const HWND e = create(parent, 5, c);            // b d a c e
 
     const std::vector<HWND> expected{b, d, a, c, e};
-    EXPECT_EQ(topToBottom(parent), expected);
-    EXPECT_EQ(bottomToTop(parent), std::vector<HWND>(expected.rbegin(), expected.rend()));
+    EXPECT_EQ(top_to_bottom(parent), expected);
+    EXPECT_EQ(bottom_to_top(parent), std::vector<HWND>(expected.rbegin(), expected.rend()));
 }
 
 // ---- Destruction ----
@@ -394,7 +333,7 @@ struct DestroyRecord {
 };
 std::vector<DestroyRecord> g_destroyed;
 
-MRESULT destroyRecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT destroy_recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_DESTROY) {
         DestroyRecord record{hwnd, {}};
         for (HWND w = WinQueryWindow(hwnd, QW_PARENT); w != NULLHANDLE; w = WinQueryWindow(w, QW_PARENT)) {
@@ -407,7 +346,7 @@ MRESULT destroyRecordingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 TEST_F(WindowTest, DestroyGoesWindowFirstThenChildrenThenOwnedWindows) {
     constexpr PCSZ cls = "WindowTest.DestroyRecording";
-    ASSERT_TRUE(WinRegisterClass(hab, cls, destroyRecordingProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, cls, destroy_recording_proc, 0, 0));
     const auto make = [&](HWND parent, HWND owner = NULLHANDLE) {
         return create(parent, 0, HWND_BOTTOM, owner, cls);
     };
@@ -456,20 +395,20 @@ TEST_F(WindowTest, NothingReachesADestroyedWindow) {
 
 TEST_F(WindowTest, OnlyTheCreatingThreadDestroysAWindowAndTheDesktopStays) {
     const HWND hwnd = create(HWND_DESKTOP);
-    BOOL plainThread = TRUE;
-    BOOL threadWithQueue = TRUE;
+    BOOL plain_thread = TRUE;
+    BOOL thread_with_queue = TRUE;
     std::thread([&] {
-        plainThread = WinDestroyWindow(hwnd);
+        plain_thread = WinDestroyWindow(hwnd);
         const HAB other = WinInitialize(0);
         const HMQ queue = WinCreateMsgQueue(other, 0);
-        threadWithQueue = WinDestroyWindow(hwnd);
+        thread_with_queue = WinDestroyWindow(hwnd);
         WinDestroyMsgQueue(queue);
         WinTerminate(other);
     }).join();
-    EXPECT_FALSE(plainThread);
-    EXPECT_FALSE(threadWithQueue);
+    EXPECT_FALSE(plain_thread);
+    EXPECT_FALSE(thread_with_queue);
     EXPECT_TRUE(WinIsWindow(hab, hwnd));
-    EXPECT_EQ(countSeen(hwnd, WM_DESTROY), 0u);
+    EXPECT_EQ(count_seen(hwnd, WM_DESTROY), 0u);
 
     EXPECT_FALSE(WinDestroyWindow(HWND_DESKTOP));
     EXPECT_FALSE(WinDestroyWindow(HWND_OBJECT));
@@ -478,62 +417,62 @@ TEST_F(WindowTest, OnlyTheCreatingThreadDestroysAWindowAndTheDesktopStays) {
 }
 
 // Destroys its parent from its own WM_DESTROY.
-MRESULT parentDestroyingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT parent_destroying_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_DESTROY) {
         g_seen.push_back({hwnd, msg});
         WinDestroyWindow(WinQueryWindow(hwnd, QW_PARENT));
         return nullptr;
     }
-    return recordingProc(hwnd, msg, mp1, mp2);
+    return recording_proc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(WindowTest, WmDestroyThatDestroysTheParentIsSurvived) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.ParentDestroying", parentDestroyingProc, 0, 0));
-    for (const bool destroyParent : {true, false}) {
-        SCOPED_TRACE(destroyParent ? "destroying the parent" : "destroying the child");
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.ParentDestroying", parent_destroying_proc, 0, 0));
+    for (const bool destroy_parent : {true, false}) {
+        SCOPED_TRACE(destroy_parent ? "destroying the parent" : "destroying the child");
         const HWND parent = create(HWND_DESKTOP);
         const HWND child = create(parent, 0, HWND_TOP, NULLHANDLE, "WindowTest.ParentDestroying");
         ASSERT_NE(child, NULLHANDLE);
         g_seen.clear();
 
-        EXPECT_TRUE(WinDestroyWindow(destroyParent ? parent : child));
+        EXPECT_TRUE(WinDestroyWindow(destroy_parent ? parent : child));
         EXPECT_FALSE(WinIsWindow(hab, child));
-        EXPECT_EQ(countSeen(child, WM_DESTROY), 1u);
-        const bool parentLives = WinIsWindow(hab, parent) != FALSE;
-        EXPECT_EQ(countSeen(parent, WM_DESTROY), parentLives ? 0u : 1u);
-        if (destroyParent) {
-            EXPECT_FALSE(parentLives);
+        EXPECT_EQ(count_seen(child, WM_DESTROY), 1u);
+        const bool parent_lives = WinIsWindow(hab, parent) != FALSE;
+        EXPECT_EQ(count_seen(parent, WM_DESTROY), parent_lives ? 0u : 1u);
+        if (destroy_parent) {
+            EXPECT_FALSE(parent_lives);
         }
-        if (parentLives) {
+        if (parent_lives) {
             EXPECT_EQ(WinQueryWindow(parent, QW_TOP), NULLHANDLE);
         }
     }
 }
 
-std::atomic<TID> g_childDestroyedOn{0};
-std::atomic<HWND> g_childParentAtDestroy{NULLHANDLE};
+std::atomic<TID> g_child_destroyed_on{0};
+std::atomic<HWND> g_child_parent_at_destroy{NULLHANDLE};
 
-MRESULT crossThreadChildProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT cross_thread_child_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_DESTROY) {
-        g_childParentAtDestroy = WinQueryWindow(hwnd, QW_PARENT);
-        g_childDestroyedOn = currentTid();
+        g_child_parent_at_destroy = WinQueryWindow(hwnd, QW_PARENT);
+        g_child_destroyed_on = current_tid();
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(WindowTest, AnotherThreadsChildGoesWithTheParentOnItsOwnThread) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.CrossThreadChild", crossThreadChildProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.CrossThreadChild", cross_thread_child_proc, 0, 0));
     const HWND parent = create(HWND_DESKTOP);
     UiThread other("WindowTest.CrossThreadChild", parent);
     ASSERT_NE(other.hwnd, NULLHANDLE);
     ASSERT_EQ(WinQueryWindow(other.hwnd, QW_PARENT), parent);
-    g_childDestroyedOn = 0;
+    g_child_destroyed_on = 0;
 
     ASSERT_TRUE(WinDestroyWindow(parent));
     EXPECT_FALSE(WinIsWindow(hab, other.hwnd));
-    EXPECT_EQ(g_childDestroyedOn.load(), other.tid);  // done, and on its thread, before the call returned
-    EXPECT_NE(other.tid, currentTid());
-    EXPECT_EQ(g_childParentAtDestroy.load(), parent);
+    EXPECT_EQ(g_child_destroyed_on.load(), other.tid);  // done, and on its thread, before the call returned
+    EXPECT_NE(other.tid, current_tid());
+    EXPECT_EQ(g_child_parent_at_destroy.load(), parent);
 }
 
 // ---- Relations ----
@@ -541,23 +480,23 @@ TEST_F(WindowTest, AnotherThreadsChildGoesWithTheParentOnItsOwnThread) {
 TEST_F(WindowTest, QueriesOfTheTree) {
     const HWND top = create(HWND_DESKTOP);
     const HWND sibling = create(top, 5, HWND_BOTTOM);
-    const HWND ownerInside = create(sibling);
-    const HWND window = create(top, 5, HWND_BOTTOM, ownerInside);
-    const HWND ownedBySibling = create(top, 6, HWND_BOTTOM, sibling);
+    const HWND owner_inside = create(sibling);
+    const HWND window = create(top, 5, HWND_BOTTOM, owner_inside);
+    const HWND owned_by_sibling = create(top, 6, HWND_BOTTOM, sibling);
     const HWND grandchild = create(window, 9);
-    const HWND otherTop = create(HWND_DESKTOP);
+    const HWND other_top = create(HWND_DESKTOP);
 
     EXPECT_EQ(WinQueryWindow(top, QW_PARENT), HWND_DESKTOP);
     EXPECT_EQ(WinQueryWindow(window, QW_PARENT), top);
-    EXPECT_EQ(WinQueryWindow(window, QW_OWNER), ownerInside);
+    EXPECT_EQ(WinQueryWindow(window, QW_OWNER), owner_inside);
     EXPECT_EQ(WinQueryWindow(top, QW_OWNER), NULLHANDLE);
     // The frame owner is the owner, or its ancestor that is a sibling of the window.
     EXPECT_EQ(WinQueryWindow(window, QW_FRAMEOWNER), sibling);
-    EXPECT_EQ(WinQueryWindow(ownedBySibling, QW_FRAMEOWNER), sibling);
+    EXPECT_EQ(WinQueryWindow(owned_by_sibling, QW_FRAMEOWNER), sibling);
     EXPECT_EQ(WinQueryWindow(top, QW_FRAMEOWNER), NULLHANDLE);
 
     EXPECT_EQ(WinWindowFromID(top, 5), sibling);  // the first of two in z-order
-    EXPECT_EQ(WinWindowFromID(top, 6), ownedBySibling);
+    EXPECT_EQ(WinWindowFromID(top, 6), owned_by_sibling);
     EXPECT_EQ(WinWindowFromID(top, 9), NULLHANDLE);  // a grandchild is not a child
     EXPECT_EQ(WinWindowFromID(top, 77), NULLHANDLE);
     EXPECT_EQ(WinWindowFromID(0xDEADBEEF, 5), NULLHANDLE);
@@ -566,7 +505,7 @@ TEST_F(WindowTest, QueriesOfTheTree) {
     EXPECT_TRUE(WinIsChild(window, top));
     EXPECT_TRUE(WinIsChild(top, HWND_DESKTOP));
     EXPECT_FALSE(WinIsChild(top, window));
-    EXPECT_FALSE(WinIsChild(grandchild, otherTop));
+    EXPECT_FALSE(WinIsChild(grandchild, other_top));
     EXPECT_FALSE(WinIsChild(sibling, window));
 
     EXPECT_TRUE(WinIsWindow(hab, grandchild));
@@ -575,10 +514,10 @@ TEST_F(WindowTest, QueriesOfTheTree) {
 
     EXPECT_EQ(WinQueryDesktopWindow(hab, NULLHANDLE), HWND_DESKTOP);
     EXPECT_EQ(WinQueryObjectWindow(HWND_DESKTOP), HWND_OBJECT);
-    const HWND objectChild = create(HWND_OBJECT);
-    ASSERT_NE(objectChild, NULLHANDLE);
-    EXPECT_EQ(WinQueryWindow(objectChild, QW_PARENT), HWND_OBJECT);
-    EXPECT_FALSE(WinIsChild(objectChild, HWND_DESKTOP));
+    const HWND object_child = create(HWND_OBJECT);
+    ASSERT_NE(object_child, NULLHANDLE);
+    EXPECT_EQ(WinQueryWindow(object_child, QW_PARENT), HWND_OBJECT);
+    EXPECT_FALSE(WinIsChild(object_child, HWND_DESKTOP));
 }
 
 // ---- Window words ----
@@ -627,7 +566,7 @@ TEST_F(WindowTest, ApplicationWordsAreBoundedByTheClass) {
 }
 
 TEST_F(WindowTest, ReservedWords) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Styled", recordingProc, CS_SYNCPAINT | CS_CLIPSIBLINGS |
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Styled", recording_proc, CS_SYNCPAINT | CS_CLIPSIBLINGS |
                                                                                 CS_SIZEREDRAW | CS_HITTEST, 24));
     const HWND parent = create(HWND_DESKTOP);
     const HWND hwnd = track(WinCreateWindow(parent, "WindowTest.Styled", "", WS_VISIBLE | 0x0100u, 0, 0, 5, 5,
@@ -641,7 +580,7 @@ TEST_F(WindowTest, ReservedWords) {
     // The class's clip and sync-paint bits join the window's; its other bits do not.
     EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_STYLE), WS_VISIBLE | 0x0100u | WS_SYNCPAINT | WS_CLIPSIBLINGS);
     EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_HMQ), hmq);
-    EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWP_PFNWP)), recordingProc);
+    EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWP_PFNWP)), recording_proc);
 
     // The frame's restore size lives in its words, two USHORTs side by side.
     ASSERT_TRUE(WinSetWindowUShort(hwnd, QWS_CXRESTORE, 300));
@@ -656,37 +595,37 @@ TEST_F(WindowTest, ReservedWords) {
     EXPECT_EQ(WinQueryWindowPtr(hwnd, QWL_USER), &object);
 }
 
-MRESULT subclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT subclass_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_TEST) return MRFROMLONG(LONGFROMMP(mp1) + 100);
-    return recordingProc(hwnd, msg, mp1, mp2);
+    return recording_proc(hwnd, msg, mp1, mp2);
 }
 
 TEST_F(WindowTest, SubclassingReplacesTheProcedure) {
     const HWND hwnd = create(HWND_DESKTOP);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(1), MPVOID)), 2u);
-    EXPECT_EQ(WinSubclassWindow(hwnd, subclassProc), recordingProc);
+    EXPECT_EQ(WinSubclassWindow(hwnd, subclass_proc), recording_proc);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(1), MPVOID)), 101u);
-    EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWP_PFNWP)), subclassProc);
-    EXPECT_EQ(WinSubclassWindow(hwnd, recordingProc), subclassProc);
+    EXPECT_EQ(reinterpret_cast<PFNWP>(WinQueryWindowPtr(hwnd, QWP_PFNWP)), subclass_proc);
+    EXPECT_EQ(WinSubclassWindow(hwnd, recording_proc), subclass_proc);
     EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(1), MPVOID)), 2u);
 }
 
 // ---- Text ----
 
-std::vector<ULONG> g_paramsStatus;  // fsStatus of each WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS
-std::string g_textSet;
+std::vector<ULONG> g_params_status;  // fsStatus of each WM_SETWINDOWPARAMS / WM_QUERYWINDOWPARAMS
+std::string g_text_set;
 
-MRESULT textWatchingProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT text_watching_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_SETWINDOWPARAMS || msg == WM_QUERYWINDOWPARAMS) {
         const auto* params = static_cast<const WNDPARAMS*>(mp1);
-        g_paramsStatus.push_back(params->fsStatus);
-        if (msg == WM_SETWINDOWPARAMS) g_textSet.assign(params->pszText, params->cchText);
+        g_params_status.push_back(params->fsStatus);
+        if (msg == WM_SETWINDOWPARAMS) g_text_set.assign(params->pszText, params->cchText);
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 // Keeps no text, but answers every query with "Custom".
-MRESULT ownTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+MRESULT own_text_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_QUERYWINDOWPARAMS) {
         auto* params = static_cast<WNDPARAMS*>(mp1);
         const std::string text = "Custom";
@@ -704,36 +643,36 @@ MRESULT ownTextProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 TEST_F(WindowTest, TextGoesThroughTheWindowProcedure) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.TextWatching", textWatchingProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.TextWatching", text_watching_proc, 0, 0));
     const HWND hwnd = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, "WindowTest.TextWatching", "Initial");
     ASSERT_NE(hwnd, NULLHANDLE);
-    g_paramsStatus.clear();
+    g_params_status.clear();
 
-    EXPECT_EQ(windowText(hwnd, 64), "Initial");  // the default keeps the creation text
+    EXPECT_EQ(window_text(hwnd, 64), "Initial");  // the default keeps the creation text
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 7);
-    EXPECT_EQ(g_paramsStatus, (std::vector<ULONG>{WPM_TEXT, WPM_CCHTEXT}));
+    EXPECT_EQ(g_params_status, (std::vector<ULONG>{WPM_TEXT, WPM_CCHTEXT}));
 
-    g_paramsStatus.clear();
+    g_params_status.clear();
     EXPECT_TRUE(WinSetWindowText(hwnd, "Changed text"));
-    EXPECT_EQ(g_paramsStatus, std::vector<ULONG>{WPM_TEXT});
-    EXPECT_EQ(g_textSet, "Changed text");
-    EXPECT_EQ(windowText(hwnd, 64), "Changed text");
+    EXPECT_EQ(g_params_status, std::vector<ULONG>{WPM_TEXT});
+    EXPECT_EQ(g_text_set, "Changed text");
+    EXPECT_EQ(window_text(hwnd, 64), "Changed text");
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 12);
-    EXPECT_EQ(windowText(hwnd, 5), "Chan");  // the count includes the terminating NUL
-    EXPECT_EQ(windowText(hwnd, 1), "");
+    EXPECT_EQ(window_text(hwnd, 5), "Chan");  // the count includes the terminating NUL
+    EXPECT_EQ(window_text(hwnd, 1), "");
 
     EXPECT_TRUE(WinSetWindowText(hwnd, ""));
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 0);
-    EXPECT_EQ(windowText(hwnd, 64), "");
+    EXPECT_EQ(window_text(hwnd, 64), "");
 }
 
 TEST_F(WindowTest, AClassThatAnswersTextQueriesItselfIsBelieved) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.OwnText", ownTextProc, 0, 0));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.OwnText", own_text_proc, 0, 0));
     const HWND hwnd = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, "WindowTest.OwnText", "Initial");
     ASSERT_NE(hwnd, NULLHANDLE);
-    EXPECT_EQ(windowText(hwnd, 64), "Custom");
+    EXPECT_EQ(window_text(hwnd, 64), "Custom");
     EXPECT_EQ(WinQueryWindowTextLength(hwnd), 6);
-    EXPECT_EQ(windowText(hwnd, 4), "Cus");
+    EXPECT_EQ(window_text(hwnd, 4), "Cus");
 }
 
 // ---- Enumeration ----
