@@ -3,6 +3,7 @@
 #define PM_PM_H
 
 #include "pm/dos.h"
+#include "pm/gpi.h"
 #include "pm/messages.h"
 #include "pm/types.h"
 #include "pm/win.h"

@@ -1,0 +1,11 @@
+// Code page 850, the text encoding of the program's resources and of every text the graphics
+// calls draw.
+#pragma once
+
+namespace pm::gfx {
+
+// The character a byte stands for. 0x01..0x1F and 0x7F are the code page's picture characters
+// (faces, card suits, arrows, a house), which the old platform's fonts show; 0x00 is a blank.
+char32_t cp850_to_unicode(unsigned char byte);
+
+}  // namespace pm::gfx
