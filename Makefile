@@ -15,7 +15,8 @@ JOBS ?= $(shell nproc)
 BENCH_MIN_TIME ?= 0.2
 BENCH_ARGS ?=
 
-ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 FORMAT_DIRS := $(wildcard platform app runtime tools tests bench fuzz)
 
