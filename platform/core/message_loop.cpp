@@ -1,12 +1,16 @@
 // Taking messages from the calling thread's queue.
 //
 // Order: messages sent by other threads are run first; then the oldest posted message the
-// filter takes; then a due timer's WM_TIMER. Every message found goes through the queue's input
+// filter takes; then WM_PAINT for a window waiting to be painted; then a due timer's WM_TIMER.
+// WM_PAINT stays due until the window is painted (validated), so it is never taken out. Every message found goes through the queue's input
 // hooks before it is returned, window-less ones too; a hook that answers TRUE discards it, even
 // when the caller only peeks with PM_NOREMOVE, and the search goes on.
+#include <algorithm>
 #include <optional>
 
+#include "core/compositor.h"
 #include "core/message_queue.h"
+#include "core/painting.h"
 #include "core/send_message.h"
 #include "core/thread_state.h"
 #include "core/window.h"
@@ -15,41 +19,61 @@ using namespace pm::core;
 
 namespace {
 
+constexpr Nanoseconds kHostPollInterval = std::chrono::milliseconds(10);
+
 // The window-manager lock, but only when the filter names a window and so must look at the tree.
 std::unique_lock<std::mutex> lock_for(const MessageFilter& filter) {
     return filter.hwnd != NULLHANDLE ? std::unique_lock(wm_lock()) : std::unique_lock<std::mutex>();
 }
 
 struct Found {
+    enum class Kind { posted, paint, timer };
     QMSG message;
-    std::optional<std::uint64_t> posted_sequence;  // unset for a timer message
+    Kind kind;
+    std::uint64_t posted_sequence = 0;
 };
+
+std::optional<Found> find_posted(ThreadState& self, const MessageFilter& filter, bool remove) {
+    const auto tree_guard = lock_for(filter);
+    std::lock_guard guard(self.lock);
+    if (self.queue == nullptr) return std::nullopt;
+    PostRing& posted = self.queue->posted;
+    const std::size_t i = posted.find(filter);
+    if (i == posted.size()) return std::nullopt;
+    Found found{posted.at(i), Found::Kind::posted, posted.sequence_at(i)};
+    if (remove) posted.erase(i);
+    return found;
+}
+
+std::optional<Found> find_timer(ThreadState& self, const MessageFilter& filter, bool remove) {
+    const auto tree_guard = lock_for(filter);
+    std::lock_guard guard(self.lock);
+    if (self.queue == nullptr) return std::nullopt;
+    auto timer = self.queue->timers.take_due(Clock::now(), filter, remove);
+    if (!timer) return std::nullopt;
+    timer->time = Clock::now_ms();
+    return Found{*timer, Found::Kind::timer};
+}
 
 // Looks for the next message without running sent messages or hooks; removes it if asked.
 std::optional<Found> find_message(ThreadState& self, const MessageFilter& filter, bool remove) {
-    const auto tree_guard = lock_for(filter);
-    std::lock_guard guard(self.lock);
-    MessageQueue* queue = self.queue;
-    if (queue == nullptr) return std::nullopt;
-    PostRing& posted = queue->posted;
-    if (const std::size_t i = posted.find(filter); i < posted.size()) {
-        Found found{posted.at(i), posted.sequence_at(i)};
-        if (remove) posted.erase(i);
-        return found;
-    }
-    if (auto timer = queue->timers.take_due(Clock::now(), filter, remove)) {
-        timer->time = Clock::now_ms();
-        return Found{*timer, std::nullopt};
-    }
-    return std::nullopt;
+    if (auto posted = find_posted(self, filter, remove)) return posted;
+    if (QMSG paint; find_paint_message(self, filter, paint)) return Found{paint, Found::Kind::paint};
+    return find_timer(self, filter, remove);
 }
 
-// A message peeked and then discarded by a hook is taken out after all.
-void remove_found(ThreadState& self, const Found& found) {
+// A message a hook discarded is taken out after all: a peeked posted message is removed, a
+// peeked tick is spent, and a window whose WM_PAINT was discarded counts as painted.
+void discard_found(ThreadState& self, const Found& found, bool removed) {
+    if (found.kind == Found::Kind::paint) {
+        WinValidateRect(found.message.hwnd, nullptr, FALSE);
+        return;
+    }
+    if (removed) return;
     std::lock_guard guard(self.lock);
     if (self.queue == nullptr) return;
-    if (found.posted_sequence) {
-        self.queue->posted.erase_sequence(*found.posted_sequence);
+    if (found.kind == Found::Kind::posted) {
+        self.queue->posted.erase_sequence(found.posted_sequence);
     } else {
         self.queue->timers.rearm(found.message, Clock::now());
     }
@@ -64,39 +88,47 @@ bool retrieve(ThreadState& self, QMSG& out, const MessageFilter& filter, bool re
             out = found->message;
             return true;
         }
-        if (!remove) remove_found(self, *found);
+        discard_found(self, *found, remove);
     }
 }
 
-// Sleeps until something may have come: a sent message, a post, the next timer's time.
-// Returns false when the thread has no queue to wait on.
+// Sleeps until something may have come: a sent message, a post, a window to paint, the next
+// timer's time, host events for the display's thread. The display's thread shows what was
+// painted before it sleeps. Returns false when the thread has no queue to wait on.
 bool wait_for_message(ThreadState& self, const MessageFilter& filter) {
+    Compositor& compositor = Compositor::instance();
+    const bool serves_display = compositor.display_thread() == &self;
+    if (serves_display) compositor.flush();
     std::optional<Nanoseconds> timeout;
     {
-        const auto tree_guard = lock_for(filter);
+        // The window-manager lock is held from the look for work to the sleeping flag, so an
+        // invalidation on another thread in between wakes this one.
+        std::lock_guard tree_guard(wm_lock());
         std::lock_guard guard(self.lock);
         MessageQueue* queue = self.queue;
         if (queue == nullptr) return false;
         if (self.sent_head != nullptr || queue->posted.find(filter) < queue->posted.size()) return true;
+        if (QMSG paint; find_paint_message_locked(self, filter, paint)) return true;
         if (const auto deadline = queue->timers.next_deadline(filter)) {
             if (*deadline <= Clock::now()) return true;
             timeout = Clock::time_until(*deadline);
         }
         self.sleeping = true;
     }
+    // A host display without a descriptor to wait on (Wayland) is looked at every few ms.
+    if (serves_display && self.host_fd < 0 && !compositor.display()->headless()) {
+        timeout = std::min(timeout.value_or(kHostPollInterval), kHostPollInterval);
+    }
     self.sleep(timeout);
+    if (serves_display && !compositor.display()->pump()) post_quit_to_every_queue();
     return true;
-}
-
-bool is_callers_anchor(const ThreadState* self, HAB hab) {
-    return self != nullptr && self->hab != NULLHANDLE && self->hab == hab;
 }
 
 }  // namespace
 
 extern "C" BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
     ThreadState* self = current_thread_if_any();
-    if (pqmsg == nullptr || !is_callers_anchor(self, hab)) return FALSE;
+    if (pqmsg == nullptr || !is_own_anchor(hab)) return FALSE;
     const MessageFilter filter{hwndFilter, msgFilterFirst, msgFilterLast};
     while (!retrieve(*self, *pqmsg, filter, true)) {
         if (!wait_for_message(*self, filter)) return FALSE;
@@ -107,7 +139,7 @@ extern "C" BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilter
 extern "C" BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast,
                            ULONG fl) {
     ThreadState* self = current_thread_if_any();
-    if (pqmsg == nullptr || !is_callers_anchor(self, hab)) return FALSE;
+    if (pqmsg == nullptr || !is_own_anchor(hab)) return FALSE;
     const MessageFilter filter{hwndFilter, msgFilterFirst, msgFilterLast};
     return retrieve(*self, *pqmsg, filter, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
 }

@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "core/send_message.h"
 #include "core/thread_state.h"
@@ -22,8 +20,6 @@ HandleTable<MessageQueue, 4096>& queue_table() {
     static HandleTable<MessageQueue, 4096> table(2);  // 1 is HMQ_CURRENT
     return table;
 }
-
-HAB anchor_of(TID tid) { return 0x00010000u | tid; }
 
 }  // namespace
 
@@ -80,6 +76,13 @@ bool post_to_thread(ThreadState& thread, const QMSG& message) {
     return true;
 }
 
+void post_quit_to_every_queue() {
+    std::lock_guard guard(wm_lock());
+    queue_table().for_each([](std::uint32_t, MessageQueue& queue) {
+        post_to_thread(*queue.thread, QMSG{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, Clock::now_ms(), {0, 0}, 0});
+    });
+}
+
 void destroy_thread_queue(ThreadState& thread) {
     if (thread.queue == nullptr) return;
     destroy_thread_windows(thread);
@@ -106,37 +109,7 @@ QMSG make_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return QMSG{hwnd, msg, mp1, mp2, Clock::now_ms(), {0, 0}, 0};
 }
 
-bool is_own_anchor(HAB hab) {
-    const ThreadState* self = current_thread_if_any();
-    return self != nullptr && self->hab != NULLHANDLE && self->hab == hab;
-}
-
 }  // namespace
-
-extern "C" HAB WinInitialize(ULONG) {
-    // The headless display runs on the virtual clock, chosen once, with the first anchor block.
-    static std::once_flag clock_chosen;
-    std::call_once(clock_chosen, [] {
-        const char* display = std::getenv("PM_DISPLAY");
-        const bool headless = display != nullptr && std::string_view(display) == "headless";
-        Clock::select(headless ? ClockMode::virtual_time : ClockMode::monotonic);
-    });
-    ThreadState& self = current_thread();
-    if (self.hab == NULLHANDLE) {
-        std::lock_guard guard(wm_lock());
-        self.hab = anchor_of(self.tid);
-    }
-    return self.hab;
-}
-
-extern "C" BOOL WinTerminate(HAB hab) {
-    if (!is_own_anchor(hab)) return FALSE;
-    ThreadState& self = current_thread();
-    destroy_thread_queue(self);
-    std::lock_guard guard(wm_lock());
-    self.hab = NULLHANDLE;
-    return TRUE;
-}
 
 extern "C" HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
     if (!is_own_anchor(hab) || cmsg < 0 || static_cast<std::size_t>(cmsg) > kMaxQueueSize) return NULLHANDLE;

@@ -63,11 +63,15 @@ struct MessageQueue {
     HookChain hooks;
 };
 
+// Is hab the calling thread's anchor block?
+bool is_own_anchor(HAB hab);
 // The queue behind hmq (HMQ_CURRENT: the caller's), or nullptr. Window-manager lock held.
 MessageQueue* find_queue(HMQ hmq);
 // Puts a message into the thread's queue and wakes the thread; false when it has no queue or
 // the queue is full.
 bool post_to_thread(ThreadState& thread, const QMSG& message);
+// Posts WM_QUIT to every queue, as when the host closes the program's window.
+void post_quit_to_every_queue();
 // Destroys the thread's windows and its queue, as WinDestroyMsgQueue does.
 void destroy_thread_queue(ThreadState& thread);
 

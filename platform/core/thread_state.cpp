@@ -79,8 +79,9 @@ void ThreadState::sleep(std::optional<Nanoseconds> timeout) {
         limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
         limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
     }
-    pollfd fd{wake_fd, POLLIN, 0};
-    while (ppoll(&fd, 1, timeout ? &limit : nullptr, nullptr) < 0 && errno == EINTR) {
+    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {host_fd, POLLIN, 0}};
+    const nfds_t watched = host_fd >= 0 ? 2 : 1;
+    while (ppoll(fds, watched, timeout ? &limit : nullptr, nullptr) < 0 && errno == EINTR) {
     }
     {
         std::lock_guard guard(lock);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "core/clock.h"
 #include "pm/types.h"
@@ -45,6 +46,7 @@ struct ThreadState {
     TIB2 tib2{};
     TIB tib{};
     int wake_fd = -1;
+    int host_fd = -1;  // the display's host events, for the thread that serves the display
 
     std::mutex lock;
     bool sleeping = false;
@@ -52,6 +54,9 @@ struct ThreadState {
     SentMessage* sent_head = nullptr;  // messages other threads sent, oldest first
     SentMessage* sent_tail = nullptr;
     MessageQueue* queue = nullptr;  // owned by the queue table
+
+    // Windows of this thread with pixels waiting for WM_PAINT; under the window-manager lock.
+    std::vector<HWND> invalid_windows;
 
     // Owned by the thread itself; read by others only under the window-manager lock.
     HAB hab = NULLHANDLE;

@@ -13,12 +13,20 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "core/handle_table.h"
+#include "core/region.h"
 #include "pm/win.h"
 
 namespace pm::core {
 
 struct ThreadState;
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 struct WindowClass {
     std::string name;        // "#n" for the predefined classes
@@ -26,6 +34,12 @@ struct WindowClass {
     PFNWP proc = nullptr;
     ULONG style = 0;
     ULONG window_words = 0;  // bytes
+};
+
+// One presentation parameter of a window (core/pres_params.h).
+struct PresParam {
+    ULONG id = 0;
+    std::vector<unsigned char> value;
 };
 
 struct Window {
@@ -46,7 +60,11 @@ struct Window {
     LONG x = 0, y = 0, cx = 0, cy = 0;  // relative to the parent, origin lower-left
     std::string text;
     std::vector<unsigned char> words;
+    std::vector<PresParam> pres_params;  // its own, not the inherited ones
     bool destroying = false;
+
+    Region invalid;   // pixels waiting for WM_PAINT, window coordinates
+    Surface surface;  // top-level windows: the backing surface their tree draws into
 };
 
 using WindowTable = HandleTable<Window, 0x10000>;

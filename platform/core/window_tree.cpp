@@ -6,7 +6,10 @@
 // A child or owned window of another thread is destroyed by that thread, and the caller waits.
 #include <vector>
 
+#include "core/compositor.h"
 #include "core/message_queue.h"
+#include "core/painting.h"
+#include "core/pres_params.h"
 #include "core/send_message.h"
 #include "core/thread_state.h"
 #include "core/window.h"
@@ -110,16 +113,42 @@ void destroy(Window& window, ThreadState& self) {
         for (const HWND child : doomed) destroy_from_here(child, self);
     }
     std::unique_ptr<Window> gone;
+    std::vector<HWND> sync;  // the parent paints in its own turn, not inside the destruction
     {
         std::lock_guard guard(wm_lock());
-        std::lock_guard thread_guard(self.lock);
-        if (self.queue != nullptr) {
-            self.queue->posted.erase_window(hwnd);
-            self.queue->timers.remove_window(hwnd);
+        validate_tree_locked(window);
+        const bool was_showing = is_showing(window);
+        const Region screen = screen_rect_of(window);
+        Window& parent = *window.parent;
+        {
+            std::lock_guard thread_guard(self.lock);
+            if (self.queue != nullptr) {
+                self.queue->posted.erase_window(hwnd);
+                self.queue->timers.remove_window(hwnd);
+            }
         }
         unlink(window);
+        if (was_showing && parent.hwnd == HWND_DESKTOP) {
+            Compositor::instance().damage(screen);
+        } else if (was_showing) {
+            const RECTL area{window.x, window.y, window.x + window.cx, window.y + window.cy};
+            invalidate_locked(parent, Region::from_rect(area), true, sync);
+        }
         gone = window_table().release(hwnd);
     }
+}
+
+// A window made visible has everything to paint; a top-level one is composed where it is.
+void appear(HWND hwnd) {
+    std::vector<HWND> sync;
+    {
+        std::lock_guard guard(wm_lock());
+        Window* w = find_window(hwnd);
+        if (w == nullptr || !is_showing(*w)) return;
+        if (w->parent->hwnd == HWND_DESKTOP) Compositor::instance().damage(screen_rect_of(*w));
+        invalidate_locked(*w, Region::from_rect(RECTL{0, 0, w->cx, w->cy}), true, sync);
+    }
+    paint_now(sync);
 }
 
 }  // namespace
@@ -159,6 +188,8 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
                                 LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
                                 PVOID pPresParams) {
     ThreadState& self = current_thread();
+    // The window has them before WM_CREATE; no WM_PRESPARAMCHANGED is sent for them.
+    std::vector<PresParam> pres_params = read_pres_params(pPresParams);
     HWND hwnd;
     Window* window;
     {
@@ -184,12 +215,16 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         created->cy = cy;
         created->text = pszName != nullptr ? pszName : "";
         created->words.assign(cls->window_words, 0);
+        created->pres_params = std::move(pres_params);
         created->window_class = cls;
         window = created.get();
         hwnd = window_table().allocate(std::move(created), &self);
         if (hwnd == NULLHANDLE) return NULLHANDLE;
         window->hwnd = hwnd;
         link_below(*window, *parent, above);
+        if (parent->hwnd == HWND_DESKTOP && cx > 0 && cy > 0) {
+            window->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy));
+        }
     }
     CREATESTRUCT create{pPresParams, pCtlData, id,   hwndInsertBehind, hwndOwner, cy,        cx,
                         y,           x,        flStyle, pszName,          pszClass,  hwndParent};
@@ -200,6 +235,7 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         WinDestroyWindow(hwnd);
         return NULLHANDLE;
     }
+    if (flStyle & WS_VISIBLE) appear(hwnd);
     return hwnd;
 }
 

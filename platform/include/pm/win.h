@@ -121,6 +121,144 @@ typedef BOOL (*PFNMSGFILTERHOOK)(HAB hab, PQMSG pQmsg, ULONG msgf);
 /* Timer ids from TID_USERMAX up are the system's own. */
 #define TID_USERMAX 0x7FFF
 
+/* Window positions. */
+typedef struct _SWP {
+    ULONG fl;
+    LONG cy;
+    LONG cx;
+    LONG y;
+    LONG x;
+    HWND hwndInsertBehind;
+    HWND hwnd;
+    ULONG ulReserved1;
+    ULONG ulReserved2;
+} SWP, *PSWP;
+
+#define SWP_SIZE 0x0001u
+#define SWP_MOVE 0x0002u
+#define SWP_ZORDER 0x0004u
+#define SWP_SHOW 0x0008u
+#define SWP_HIDE 0x0010u
+#define SWP_NOREDRAW 0x0020u
+#define SWP_NOADJUST 0x0040u
+#define SWP_ACTIVATE 0x0080u
+#define SWP_DEACTIVATE 0x0100u
+#define SWP_MINIMIZE 0x0400u
+#define SWP_MAXIMIZE 0x0800u
+#define SWP_RESTORE 0x1000u
+
+/* System values. */
+#define SV_SWAPBUTTON 0
+#define SV_DBLCLKTIME 1
+#define SV_CXDBLCLK 2
+#define SV_CYDBLCLK 3
+#define SV_CXSIZEBORDER 4
+#define SV_CYSIZEBORDER 5
+#define SV_ALARM 6
+#define SV_CURSORRATE 9
+#define SV_CXSCREEN 20
+#define SV_CYSCREEN 21
+#define SV_CXVSCROLL 22
+#define SV_CYHSCROLL 23
+#define SV_CYVSCROLLARROW 24
+#define SV_CXHSCROLLARROW 25
+#define SV_CXBORDER 26
+#define SV_CYBORDER 27
+#define SV_CXDLGFRAME 28
+#define SV_CYDLGFRAME 29
+#define SV_CYTITLEBAR 30
+#define SV_CYVSLIDER 31
+#define SV_CXHSLIDER 32
+#define SV_CXMINMAXBUTTON 33
+#define SV_CYMINMAXBUTTON 34
+#define SV_CYMENU 35
+#define SV_CXFULLSCREEN 36
+#define SV_CYFULLSCREEN 37
+#define SV_CXICON 38
+#define SV_CYICON 39
+#define SV_CXPOINTER 40
+#define SV_CYPOINTER 41
+
+/* Presentation parameters: a block of entries, each an id, a byte count and the value. */
+typedef struct _PARAM {
+    ULONG id;
+    ULONG cb;
+    BYTE ab[1];
+} PARAM, *PPARAM;
+
+typedef struct _PRESPARAMS {
+    ULONG cb; /* bytes of the entries that follow */
+    PARAM aparam[1];
+} PRESPARAMS, *PPRESPARAMS;
+
+#define PP_FOREGROUNDCOLOR 1
+#define PP_FOREGROUNDCOLORINDEX 2
+#define PP_BACKGROUNDCOLOR 3
+#define PP_BACKGROUNDCOLORINDEX 4
+#define PP_HILITEFOREGROUNDCOLOR 5
+#define PP_HILITEFOREGROUNDCOLORINDEX 6
+#define PP_HILITEBACKGROUNDCOLOR 7
+#define PP_HILITEBACKGROUNDCOLORINDEX 8
+#define PP_DISABLEDFOREGROUNDCOLOR 9
+#define PP_DISABLEDFOREGROUNDCOLORINDEX 10
+#define PP_DISABLEDBACKGROUNDCOLOR 11
+#define PP_DISABLEDBACKGROUNDCOLORINDEX 12
+#define PP_BORDERCOLOR 13
+#define PP_BORDERCOLORINDEX 14
+#define PP_FONTNAMESIZE 15
+#define PP_FONTHANDLE 16
+#define PP_RESERVED 17
+#define PP_ACTIVECOLOR 18
+#define PP_ACTIVECOLORINDEX 19
+#define PP_INACTIVECOLOR 20
+#define PP_INACTIVECOLORINDEX 21
+#define PP_ACTIVETEXTFGNDCOLOR 22
+#define PP_ACTIVETEXTFGNDCOLORINDEX 23
+#define PP_ACTIVETEXTBGNDCOLOR 24
+#define PP_ACTIVETEXTBGNDCOLORINDEX 25
+#define PP_INACTIVETEXTFGNDCOLOR 26
+#define PP_INACTIVETEXTFGNDCOLORINDEX 27
+#define PP_INACTIVETEXTBGNDCOLOR 28
+#define PP_INACTIVETEXTBGNDCOLORINDEX 29
+#define PP_SHADOW 30
+#define PP_MENUFOREGROUNDCOLOR 31
+#define PP_MENUFOREGROUNDCOLORINDEX 32
+#define PP_MENUBACKGROUNDCOLOR 33
+#define PP_MENUBACKGROUNDCOLORINDEX 34
+#define PP_MENUHILITEFGNDCOLOR 35
+#define PP_MENUHILITEFGNDCOLORINDEX 36
+#define PP_MENUHILITEBGNDCOLOR 37
+#define PP_MENUHILITEBGNDCOLORINDEX 38
+#define PP_MENUDISABLEDFGNDCOLOR 39
+#define PP_MENUDISABLEDFGNDCOLORINDEX 40
+#define PP_MENUDISABLEDBGNDCOLOR 41
+#define PP_MENUDISABLEDBGNDCOLORINDEX 42
+#define PP_USER 0x8000
+
+/* WinQueryPresParam options. */
+#define QPF_NOINHERIT 0x0001u
+#define QPF_ID1COLORINDEX 0x0002u
+#define QPF_ID2COLORINDEX 0x0004u
+#define QPF_PURERGBCOLOR 0x0008u
+#define QPF_VALIDFLAGS 0x000Fu
+
+/* System pointers. */
+typedef LHANDLE HPOINTER;
+#define SPTR_ARROW 1
+#define SPTR_TEXT 2
+#define SPTR_WAIT 3
+#define SPTR_SIZE 4
+#define SPTR_MOVE 5
+#define SPTR_SIZENWSE 6
+#define SPTR_SIZENESW 7
+#define SPTR_SIZEWE 8
+#define SPTR_SIZENS 9
+#define SPTR_APPICON 10
+#define SPTR_ILLEGAL 18
+#define SPTR_CPTR 22
+
+typedef LHANDLE HRGN;
+
 /* Anchor blocks and message queues. */
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
@@ -196,6 +334,40 @@ ATOM WinDeleteAtom(HATOMTBL hAtomTbl, ATOM atom);
 ULONG WinQueryAtomUsage(HATOMTBL hAtomTbl, ATOM atom);
 ULONG WinQueryAtomLength(HATOMTBL hAtomTbl, ATOM atom);
 ULONG WinQueryAtomName(HATOMTBL hAtomTbl, ATOM atom, PSZ pchBuffer, ULONG cchBufferMax);
+
+/* Positions, sizes, visibility. Coordinates are relative to the parent, origin lower-left. */
+BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl);
+BOOL WinQueryWindowPos(HWND hwnd, PSWP pswp);
+BOOL WinQueryWindowRect(HWND hwnd, PRECTL prclDest);
+BOOL WinShowWindow(HWND hwnd, BOOL fShow);
+BOOL WinIsWindowVisible(HWND hwnd);
+BOOL WinEnableWindow(HWND hwnd, BOOL fEnable);
+BOOL WinIsWindowEnabled(HWND hwnd);
+BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, LONG cwpt);
+HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren);
+LONG WinQuerySysValue(HWND hwndDesktop, LONG iSysValue);
+
+/* Invalidation and painting. A window of a class with CS_SYNCPAINT, or with WS_SYNCPAINT, is
+ * painted before the call that invalidated it returns. */
+BOOL WinInvalidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+BOOL WinInvalidateRegion(HWND hwnd, HRGN hrgn, BOOL fIncludeChildren);
+BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren);
+BOOL WinUpdateWindow(HWND hwnd);
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint);
+BOOL WinEndPaint(HPS hps);
+HPS WinGetPS(HWND hwnd);
+HPS WinGetScreenPS(HWND hwndDesktop);
+BOOL WinReleasePS(HPS hps);
+
+/* Presentation parameters. */
+BOOL WinSetPresParam(HWND hwnd, ULONG id, ULONG cbParam, PVOID pbParam);
+ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf, ULONG fs);
+BOOL WinRemovePresParam(HWND hwnd, ULONG id);
+
+/* The pointer's shape. */
+BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
+HPOINTER WinQueryPointer(HWND hwndDesktop);
+HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 
 /* Waits for a mutex semaphore while still running the messages sent to the calling thread. */
 ULONG WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
