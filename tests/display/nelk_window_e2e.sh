@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The whole stack on the SDL2 display under Xvfb: the program makes a window through the
+# window system, paints it, and the compositor shows it in the host window. This script reads
+# the screen back from the X server, checks colours at chosen points of the desktop and of the
+# painted window, closes the host window as a window manager would, and expects the program to
+# end with code 0.
+#
+# Usage: nelk_window_e2e.sh PROGRAM SEND_WM_DELETE
+# Exits 77 (skipped) when Xvfb is not installed.
+set -euo pipefail
+
+program=$1
+send_wm_delete=$2
+
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
+
+tmp=$(mktemp -d)
+xvfb_pid=
+program_pid=
+cleanup() {
+    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -s $tmp/program.err ]] && cat "$tmp/program.err" >&2
+    exit 1
+}
+
+wait_for() {
+    local tenths=$1
+    shift
+    for ((i = 0; i < tenths; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/displayno" 2>/dev/null &
+xvfb_pid=$!
+wait_for 100 test -s "$tmp/displayno" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$tmp/displayno")"
+
+env -u WAYLAND_DISPLAY PM_DISPLAY=sdl "$program" >/dev/null 2>"$tmp/program.err" &
+program_pid=$!
+wait_for 100 bash -c "xdotool search --name '^Nelk$' >/dev/null 2>&1" || fail "no host window titled Nelk"
+window=$(xdotool search --name '^Nelk$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
+((WIDTH == 1024 && HEIGHT == 768)) || fail "the host window is ${WIDTH}x$HEIGHT"
+
+# The colour at desktop device pixel ($1, $2), rows from the top, as "R G B".
+pixel() {
+    od -An -tu1 -j $((((Y + $2) * 1280 + X + $1) * 3)) -N3 "$tmp/screen.rgb" | xargs
+}
+expect_pixel() {
+    local what=$1 got
+    got=$(pixel "$2" "$3")
+    [[ $got == "$4" ]] || fail "$what at ($2, $3) is ($got), expected ($4)"
+}
+
+# The program's window: 360 x 160, centred, a title strip 20 pixels high along its top.
+left=$(((1024 - 360) / 2))
+top=$((768 - (768 - 160) / 2 - 160))
+shown() {
+    xwd -root -silent >"$tmp/screen.xwd" && convert "$tmp/screen.xwd" -depth 8 "rgb:$tmp/screen.rgb" &&
+        [[ $(pixel $((left + 180)) $((top + 100))) == "204 204 204" ]]
+}
+wait_for 50 shown || fail "the window's face never showed (at $((left + 180)), $((top + 100)): $(pixel $((left + 180)) $((top + 100))))"
+expect_pixel "the desktop" 5 5 "0 128 128"
+expect_pixel "the desktop beside the window" $((left - 3)) $((top + 50)) "0 128 128"
+expect_pixel "the window's border" "$left" $((top + 100)) "0 0 0"
+read -r -a title <<<"$(pixel $((left + 10)) $((top + 10)))"
+((title[2] > 100 && title[0] < 60 && title[1] < 60)) || fail "the title strip is (${title[*]}), not dark blue"
+
+"$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
+wait_for 50 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "the program did not end after the close"
+code=0
+wait "$program_pid" || code=$?
+program_pid=
+((code == 0)) || fail "the program ended with code $code"
+echo "ok"
