@@ -22,12 +22,21 @@ struct Outline {
 constexpr Outline kArrow{{{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, {12, 12}}, 7};
 
 // The outline through the middle of its pixels, so its one-pixel edge covers them exactly.
-void fill_outline(cairo_t* cr, const Outline& outline, double x, double y) {
+void add_outline(cairo_t* cr, const Outline& outline, double x, double y) {
     x += 0.5;
     y += 0.5;
     cairo_move_to(cr, x + outline.points[0][0], y + outline.points[0][1]);
     for (int i = 1; i < outline.count; ++i) cairo_line_to(cr, x + outline.points[i][0], y + outline.points[i][1]);
     cairo_close_path(cr);
+}
+
+// A white shape with a black edge, so the pointer shows on any background.
+void fill_and_outline(cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
 }
 
 // Black strokes with a white edge, so the pointer shows on any background.
@@ -59,11 +68,7 @@ void draw_shape(cairo_t* cr, HPOINTER shape, double x, double y) {
             cairo_line_to(cr, cx - 6, cy + 9);
             cairo_line_to(cr, cx + 6, cy + 9);
             cairo_close_path(cr);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            fill_and_outline(cr);
             break;
         case SPTR_SIZE:
         case SPTR_MOVE:  // four arrows
@@ -82,12 +87,8 @@ void draw_shape(cairo_t* cr, HPOINTER shape, double x, double y) {
             stroke_twice(cr);
             break;
         default:  // the arrow
-            fill_outline(cr, kArrow, x, y);
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_set_line_width(cr, 1);
-            cairo_stroke(cr);
+            add_outline(cr, kArrow, x, y);
+            fill_and_outline(cr);
             break;
     }
 }

@@ -14,40 +14,11 @@ send_wm_delete=$2
 
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed: skipped"; exit 77; }
 
-tmp=$(mktemp -d)
-xvfb_pid=
-program_pid=
-cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_session.sh"
+start_xvfb 24
 
-fail() {
-    echo "FAIL: $*" >&2
-    [[ -s $tmp/program.err ]] && cat "$tmp/program.err" >&2
-    exit 1
-}
-
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/displayno" 2>/dev/null &
-xvfb_pid=$!
-wait_for 100 test -s "$tmp/displayno" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$tmp/displayno")"
-
-env -u WAYLAND_DISPLAY PM_DISPLAY=sdl "$program" >/dev/null 2>"$tmp/program.err" &
-program_pid=$!
+env -u WAYLAND_DISPLAY PM_DISPLAY=sdl "$program" >"$tmp/client.out" 2>"$tmp/client.err" &
+client_pid=$!
 wait_for 100 bash -c "xdotool search --name '^Nelk$' >/dev/null 2>&1" || fail "no host window titled Nelk"
 window=$(xdotool search --name '^Nelk$' | head -n1)
 eval "$(xdotool getwindowgeometry --shell "$window")"  # X Y WIDTH HEIGHT
@@ -78,9 +49,9 @@ read -r -a title <<<"$(pixel $((left + 10)) $((top + 10)))"
 ((title[2] > 100 && title[0] < 60 && title[1] < 60)) || fail "the title strip is (${title[*]}), not dark blue"
 
 "$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
-wait_for 50 bash -c "! kill -0 $program_pid 2>/dev/null" || fail "the program did not end after the close"
+wait_for 50 bash -c "! kill -0 $client_pid 2>/dev/null" || fail "the program did not end after the close"
 code=0
-wait "$program_pid" || code=$?
-program_pid=
+wait "$client_pid" || code=$?
+client_pid=
 ((code == 0)) || fail "the program ended with code $code"
 echo "ok"

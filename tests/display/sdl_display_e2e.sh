@@ -25,51 +25,7 @@ done
 
 [[ -x $probe && -x $send_wm_delete ]] || { echo "FAIL: no probe ($probe) or send_wm_delete ($send_wm_delete)" >&2; exit 1; }
 
-tmp=$(mktemp -d)
-xvfb_pid=
-probe_pid=
-cleanup() {
-    [[ -n $probe_pid ]] && kill "$probe_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for f in "$tmp"/probe.out "$tmp"/probe.err "$tmp"/xvfb.err; do
-        [[ -s $f ]] && { echo "--- ${f##*/}" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for ((i = 0; i < tenths; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-# Starts Xvfb on a free display number (Xvfb picks it and writes it to -displayfd).
-start_xvfb() {
-    local depth=$1
-    : >"$tmp/displayno"
-    Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp 3>"$tmp/displayno" 2>"$tmp/xvfb.err" &
-    xvfb_pid=$!
-    wait_for 100 test -s "$tmp/displayno" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$tmp/displayno")"
-}
-
-stop_xvfb() {
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
-}
+source "$(dirname "$0")/xvfb_session.sh"
 
 # The colour at window pixel ($1, $2) in the screen read back, as "R G B".
 pixel() {
@@ -94,10 +50,10 @@ expect_pixel() {
 close_and_expect_exit() {
     "$send_wm_delete" "$window" || fail "depth $depth: could not send WM_DELETE_WINDOW"
     local code=0
-    wait_for 50 bash -c "! kill -0 $probe_pid 2>/dev/null" ||
+    wait_for 50 bash -c "! kill -0 $client_pid 2>/dev/null" ||
         fail "depth $depth ($mode): the probe did not end after the close"
-    wait "$probe_pid" || code=$?
-    probe_pid=
+    wait "$client_pid" || code=$?
+    client_pid=
     ((code == 0)) || fail "depth $depth ($mode): the probe ended with code $code"
 }
 
@@ -116,10 +72,10 @@ run_case() {
         args=(--busy)
     fi
     env -u WAYLAND_DISPLAY PM_DISPLAY=sdl "${audio_env[@]}" "$probe" "${args[@]}" \
-        >"$tmp/probe.out" 2>"$tmp/probe.err" &
-    probe_pid=$!
-    wait_for 100 grep -qx ready "$tmp/probe.out" || fail "depth $depth: the probe did not get ready"
-    grep -m1 first-frame-ms "$tmp/probe.out" | sed "s/^/depth $depth: /"
+        >"$tmp/client.out" 2>"$tmp/client.err" &
+    client_pid=$!
+    wait_for 100 grep -qx ready "$tmp/client.out" || fail "depth $depth: the probe did not get ready"
+    grep -m1 first-frame-ms "$tmp/client.out" | sed "s/^/depth $depth: /"
 
     window=$(xdotool search --name '^Nelk$' | head -n1) || true
     [[ -n $window ]] || fail "depth $depth: no window titled Nelk"
@@ -161,7 +117,7 @@ run_case() {
     sleep 1
     close_and_expect_exit
     local pumps
-    pumps=$(sed -n 's/^pumps=//p' "$tmp/probe.out")
+    pumps=$(sed -n 's/^pumps=//p' "$tmp/client.out")
     [[ -n $pumps ]] || fail "depth $depth: the probe did not report its wake-ups"
     ((pumps <= 20)) || fail "depth $depth: the probe woke $pumps times in about a second without input"
 
