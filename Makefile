@@ -4,6 +4,7 @@
 #   make test           build, then run the whole test suite
 #   make test-asan      the unit tests again, built with ASan + UBSan into build-asan/
 #   make bench          build, then run every benchmark program in build/bench/
+#   make fuzz           build the fuzz targets with clang into build-fuzz/, run each FUZZ_SECONDS
 #   make format         clang-format the C++ sources
 #   make clean          remove the build trees
 
@@ -15,13 +16,19 @@ JOBS ?= $(shell nproc)
 BENCH_MIN_TIME ?= 0.2
 BENCH_ARGS ?=
 
+# Each fuzz/NAME_fuzz.cpp runs on its own copy of fuzz/corpus/NAME/ in build-fuzz/corpus/NAME/,
+# which keeps what the runs add; crashing inputs land in build-fuzz/artifacts/NAME/.
+FUZZ_SECONDS ?= 30
+FUZZ_ARGS ?=
+FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 FORMAT_DIRS := $(wildcard platform app runtime tools tests bench fuzz)
 
 .DEFAULT_GOAL := build
-.PHONY: setup build run test asan test-asan bench format clean
+.PHONY: setup build run test asan test-asan bench fuzz format clean
 
 # Debian packages; re-checked only when the script changes (or after make clean).
 setup: build/.setup-done
@@ -37,6 +44,9 @@ build/build.ninja: | build/.setup-done
 
 build-asan/build.ninja: | build/.setup-done
 	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=asan
+
+build-fuzz/build.ninja: | build/.setup-done
+	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -G Ninja -DNELK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: build/.setup-done build/build.ninja
 	$(CMAKE) --build build
@@ -62,9 +72,20 @@ bench: build
 	done; \
 	[ $$found = 1 ] || echo "no benchmark programs in build/bench/"
 
+fuzz: build/.setup-done build-fuzz/build.ninja
+	$(CMAKE) --build build-fuzz --target fuzz
+	@for t in $(FUZZ_TARGETS); do \
+	    echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	    mkdir -p build-fuzz/corpus/$$t build-fuzz/artifacts/$$t; \
+	    [ ! -d fuzz/corpus/$$t ] || cp -R fuzz/corpus/$$t/. build-fuzz/corpus/$$t/; \
+	    dict=; [ ! -f fuzz/$$t.dict ] || dict=-dict=fuzz/$$t.dict; \
+	    $(ASAN_ENV) ./build-fuzz/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=build-fuzz/artifacts/$$t/ $$dict $(FUZZ_ARGS) build-fuzz/corpus/$$t || exit 1; \
+	done
+
 format:
 	@[ -n "$(FORMAT_DIRS)" ] || exit 0; \
 	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -14,8 +14,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # end-to-end tests: a real X display, a real pointer, screen read-back
     xvfb xauth xdotool x11-apps imagemagick
-    # fuzzing, formatting
-    clang clang-format
+    # fuzzing (libFuzzer and the sanitizer runtimes are in libclang-rt-14-dev, only recommended
+    # by clang), formatting
+    clang libclang-rt-14-dev clang-format
 )
 
 if ! command -v dpkg-query >/dev/null; then
