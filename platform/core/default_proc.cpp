@@ -11,6 +11,36 @@ MRESULT close_window(HWND hwnd) {
     return nullptr;
 }
 
+// The window's owner, unless it has none or it is the desktop.
+HWND owner_of(HWND hwnd) {
+    const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+    return owner == HWND_DESKTOP ? NULLHANDLE : owner;
+}
+
+// A control asks its owner which pointer to show over it; other windows show the arrow.
+MRESULT set_pointer(HWND hwnd) {
+    const HPOINTER arrow = WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE);
+    HPOINTER pointer = arrow;
+    if (const HWND owner = owner_of(hwnd)) {
+        const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
+        pointer = static_cast<HPOINTER>(LONGFROMMR(WinSendMsg(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(arrow))));
+    }
+    WinSetPointer(HWND_DESKTOP, pointer != NULLHANDLE ? pointer : arrow);
+    return MRFROMLONG(TRUE);
+}
+
+// A key a window leaves alone goes on to its owner.
+MRESULT pass_key_to_owner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const HWND owner = owner_of(hwnd);
+    return owner != NULLHANDLE ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : MRFROMLONG(FALSE);
+}
+
+// A click in a window of an inactive top-level window activates it.
+MRESULT activate_on_click(HWND hwnd) {
+    WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    return MRFROMLONG(FALSE);
+}
+
 }  // namespace
 
 extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -20,6 +50,12 @@ extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case WM_QUERYWINDOWPARAMS: return default_query_window_params(hwnd, static_cast<WNDPARAMS*>(mp1));
         case WM_HITTEST: return MRFROMLONG(HT_NORMAL);
         case WM_CONTROLPOINTER: return mp2;
+        case WM_MOUSEMOVE: return set_pointer(hwnd);
+        case WM_CHAR: return pass_key_to_owner(hwnd, mp1, mp2);
+        case WM_BUTTON1DOWN:
+        case WM_BUTTON2DOWN:
+        case WM_BUTTON3DOWN: return activate_on_click(hwnd);
+        case WM_FOCUSCHANGE: return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));
         default: return nullptr;
     }
 }

@@ -1,7 +1,7 @@
 // Taking messages from the calling thread's queue.
 //
 // Order: messages sent by other threads are run first; then the oldest posted message the
-// filter takes; then WM_PAINT for a window waiting to be painted; then a due timer's WM_TIMER.
+// filter takes; then the oldest pointer or keyboard message; then WM_PAINT for a window waiting to be painted; then a due timer's WM_TIMER.
 // WM_PAINT stays due until the window is painted (validated), so it is never taken out. Every message found goes through the queue's input
 // hooks before it is returned, window-less ones too; a hook that answers TRUE discards it, even
 // when the caller only peeks with PM_NOREMOVE, and the search goes on.
@@ -9,11 +9,13 @@
 #include <optional>
 
 #include "core/compositor.h"
+#include "core/idle.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
 #include "core/send_message.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "input/accelerators.h"
 
 using namespace pm::core;
 
@@ -27,21 +29,26 @@ std::unique_lock<std::mutex> lock_for(const MessageFilter& filter) {
 }
 
 struct Found {
-    enum class Kind { posted, paint, timer };
+    enum class Kind { posted, input, paint, timer };
     QMSG message;
     Kind kind;
     std::uint64_t posted_sequence = 0;
 };
 
-std::optional<Found> find_posted(ThreadState& self, const MessageFilter& filter, bool remove) {
+PostRing& ring_of(MessageQueue& queue, Found::Kind kind) {
+    return kind == Found::Kind::input ? queue.input : queue.posted;
+}
+
+// The oldest message the filter takes from the posted or the input ring.
+std::optional<Found> find_queued(ThreadState& self, const MessageFilter& filter, bool remove, Found::Kind kind) {
     const auto tree_guard = lock_for(filter);
     std::lock_guard guard(self.lock);
     if (self.queue == nullptr) return std::nullopt;
-    PostRing& posted = self.queue->posted;
-    const std::size_t i = posted.find(filter);
-    if (i == posted.size()) return std::nullopt;
-    Found found{posted.at(i), Found::Kind::posted, posted.sequence_at(i)};
-    if (remove) posted.erase(i);
+    PostRing& ring = ring_of(*self.queue, kind);
+    const std::size_t i = ring.find(filter);
+    if (i == ring.size()) return std::nullopt;
+    Found found{ring.at(i), kind, ring.sequence_at(i)};
+    if (remove) ring.erase(i);
     return found;
 }
 
@@ -57,7 +64,8 @@ std::optional<Found> find_timer(ThreadState& self, const MessageFilter& filter, 
 
 // Looks for the next message without running sent messages or hooks; removes it if asked.
 std::optional<Found> find_message(ThreadState& self, const MessageFilter& filter, bool remove) {
-    if (auto posted = find_posted(self, filter, remove)) return posted;
+    if (auto posted = find_queued(self, filter, remove, Found::Kind::posted)) return posted;
+    if (auto input = find_queued(self, filter, remove, Found::Kind::input)) return input;
     if (QMSG paint; find_paint_message(self, filter, paint)) return Found{paint, Found::Kind::paint};
     return find_timer(self, filter, remove);
 }
@@ -72,8 +80,8 @@ void discard_found(ThreadState& self, const Found& found, bool removed) {
     if (removed) return;
     std::lock_guard guard(self.lock);
     if (self.queue == nullptr) return;
-    if (found.kind == Found::Kind::posted) {
-        self.queue->posted.erase_sequence(found.posted_sequence);
+    if (found.kind == Found::Kind::posted || found.kind == Found::Kind::input) {
+        ring_of(*self.queue, found.kind).erase_sequence(found.posted_sequence);
     } else {
         self.queue->timers.rearm(found.message, Clock::now());
     }
@@ -86,10 +94,19 @@ bool retrieve(ThreadState& self, QMSG& out, const MessageFilter& filter, bool re
         if (!found) return false;
         if (!run_hooks(self, HK_INPUT, found->message, remove ? PM_REMOVE : PM_NOREMOVE)) {
             out = found->message;
+            if (remove && out.msg == WM_CHAR) pm::input::translate_accelerator(self.hab, out);
             return true;
         }
         discard_found(self, *found, remove);
     }
+}
+
+// Is there a sent, posted or input message, or a window to paint? Both locks held.
+bool has_work(ThreadState& self, MessageQueue& queue, const MessageFilter& filter) {
+    if (self.sent_head != nullptr) return true;
+    if (queue.posted.find(filter) < queue.posted.size() || queue.input.find(filter) < queue.input.size()) return true;
+    QMSG paint;
+    return find_paint_message_locked(self, filter, paint);
 }
 
 // Sleeps until something may have come: a sent message, a post, a window to paint, the next
@@ -100,20 +117,33 @@ bool wait_for_message(ThreadState& self, const MessageFilter& filter) {
     const bool serves_display = compositor.display_thread() == &self;
     if (serves_display) compositor.flush();
     std::optional<Nanoseconds> timeout;
-    {
-        // The window-manager lock is held from the look for work to the sleeping flag, so an
-        // invalidation on another thread in between wakes this one.
-        std::lock_guard tree_guard(wm_lock());
-        std::lock_guard guard(self.lock);
-        MessageQueue* queue = self.queue;
-        if (queue == nullptr) return false;
-        if (self.sent_head != nullptr || queue->posted.find(filter) < queue->posted.size()) return true;
-        if (QMSG paint; find_paint_message_locked(self, filter, paint)) return true;
-        if (const auto deadline = queue->timers.next_deadline(filter)) {
-            if (*deadline <= Clock::now()) return true;
-            timeout = Clock::time_until(*deadline);
+    for (bool idle_tried = false;; idle_tried = true) {
+        {
+            // The window-manager lock is held from the look for work to the sleeping flag, so an
+            // invalidation on another thread in between wakes this one.
+            std::lock_guard tree_guard(wm_lock());
+            std::lock_guard guard(self.lock);
+            MessageQueue* queue = self.queue;
+            if (queue == nullptr) return false;
+            if (has_work(self, *queue, filter)) return true;
+            if (!serves_display || idle_tried) {
+                if (const auto deadline = queue->timers.next_deadline(filter)) {
+                    if (*deadline <= Clock::now()) return true;
+                    timeout = Clock::time_until(*deadline);
+                }
+                self.sleeping = true;
+                break;
+            }
         }
-        self.sleeping = true;
+        // The display's thread with nothing to do: the idle handler (a script) may have more.
+        if (run_idle_handler(self)) return true;
+    }
+    // A thread going to sleep may leave the program idle: the display's thread looks again.
+    if (!serves_display && has_idle_handler()) {
+        if (ThreadState* display_thread = compositor.display_thread()) {
+            std::lock_guard guard(display_thread->lock);
+            display_thread->signal_if_sleeping();
+        }
     }
     // A host display without a descriptor to wait on (Wayland) is looked at every few ms.
     if (serves_display && self.host_fd < 0 && !compositor.display()->headless()) {

@@ -76,11 +76,30 @@ bool post_to_thread(ThreadState& thread, const QMSG& message) {
     return true;
 }
 
+bool post_input_to_thread(ThreadState& thread, const QMSG& message) {
+    std::lock_guard guard(thread.lock);
+    if (thread.queue == nullptr || thread.queue->input.full()) return false;
+    thread.queue->input.push(message);
+    thread.signal_if_sleeping();
+    return true;
+}
+
 void post_quit_to_every_queue() {
     std::lock_guard guard(wm_lock());
     queue_table().for_each([](std::uint32_t, MessageQueue& queue) {
         post_to_thread(*queue.thread, QMSG{NULLHANDLE, WM_QUIT, MPVOID, MPVOID, Clock::now_ms(), {0, 0}, 0});
     });
+}
+
+std::optional<Nanoseconds> next_timer_deadline_after(Nanoseconds after) {
+    std::optional<Nanoseconds> deadline;
+    std::lock_guard guard(wm_lock());
+    queue_table().for_each([&](std::uint32_t, MessageQueue& queue) {
+        std::lock_guard thread_guard(queue.thread->lock);
+        const auto due = queue.timers.next_deadline_after(after);
+        if (due && (!deadline || *due < *deadline)) deadline = due;
+    });
+    return deadline;
 }
 
 void destroy_thread_queue(ThreadState& thread) {

@@ -52,15 +52,19 @@ private:
 };
 
 struct MessageQueue {
+    static constexpr std::size_t kInputCapacity = 256;
+
     MessageQueue(HMQ handle, ThreadState& owner, HAB anchor, std::size_t capacity)
-        : hmq(handle), thread(&owner), hab(anchor), posted(capacity) {}
+        : hmq(handle), thread(&owner), hab(anchor), posted(capacity), input(kInputCapacity) {}
 
     HMQ hmq;
     ThreadState* thread;
     HAB hab;
     PostRing posted;
+    PostRing input;  // pointer and keyboard messages routed to this thread, oldest first
     TimerList timers;
     HookChain hooks;
+    HACCEL accel_table = NULLHANDLE;  // the queue's own accelerator table; its thread only
 };
 
 // Is hab the calling thread's anchor block?
@@ -70,8 +74,14 @@ MessageQueue* find_queue(HMQ hmq);
 // Puts a message into the thread's queue and wakes the thread; false when it has no queue or
 // the queue is full.
 bool post_to_thread(ThreadState& thread, const QMSG& message);
+// Puts an input message into the thread's queue and wakes the thread; false when it has no
+// queue or its input is full.
+bool post_input_to_thread(ThreadState& thread, const QMSG& message);
 // Posts WM_QUIT to every queue, as when the host closes the program's window.
 void post_quit_to_every_queue();
+// When the first timer of any queue due later than `after` is due (the script's `wait` steps
+// the virtual clock from one to the next).
+std::optional<Nanoseconds> next_timer_deadline_after(Nanoseconds after);
 // Destroys the thread's windows and its queue, as WinDestroyMsgQueue does.
 void destroy_thread_queue(ThreadState& thread);
 

@@ -116,4 +116,15 @@ void wake_all_threads() {
     }
 }
 
+bool all_other_threads_asleep(const ThreadState& self) {
+    Registry& r = registry();
+    std::lock_guard guard(r.lock);
+    for (auto& thread : r.threads) {
+        if (thread.get() == &self) continue;
+        std::lock_guard thread_guard(thread->lock);
+        if (thread->queue != nullptr && !thread->sleeping) return false;
+    }
+    return true;
+}
+
 }  // namespace pm::core

@@ -34,8 +34,11 @@ struct ThreadState {
     // Wakes the thread from sleep(); cheap enough, but callers that hold `lock` and know the
     // thread is awake skip it (signal_if_sleeping).
     void signal();
+    // Once signalled, the thread no longer counts as sleeping, though it may not be awake yet.
     void signal_if_sleeping() {
-        if (sleeping) signal();
+        if (!sleeping) return;
+        sleeping = false;
+        signal();
     }
     // Waits until signalled, or for at most timeout of real time. The caller has set `sleeping`
     // under `lock` and released the lock.
@@ -69,5 +72,7 @@ ThreadState& current_thread();
 ThreadState* current_thread_if_any();
 // Signals every sleeping thread, e.g. because the virtual clock moved.
 void wake_all_threads();
+// Does every thread with a queue, but self, sleep in its wait for messages or work?
+bool all_other_threads_asleep(const ThreadState& self);
 
 }  // namespace pm::core

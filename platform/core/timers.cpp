@@ -71,6 +71,14 @@ std::optional<Nanoseconds> TimerList::next_deadline(const MessageFilter& filter)
     return deadline;
 }
 
+std::optional<Nanoseconds> TimerList::next_deadline_after(Nanoseconds after) const {
+    std::optional<Nanoseconds> deadline;
+    for (const Timer& timer : timers_) {
+        if (timer.due > after && (!deadline || timer.due < *deadline)) deadline = timer.due;
+    }
+    return deadline;
+}
+
 }  // namespace pm::core
 
 using namespace pm::core;

@@ -30,6 +30,8 @@ public:
     void rearm(const QMSG& message, Nanoseconds now);
     // When the next timer the filter takes is due; a timer the filter leaves out wakes nobody.
     std::optional<Nanoseconds> next_deadline(const MessageFilter& filter) const;
+    // When the first timer due later than `after` is due, whatever filter its thread waits with.
+    std::optional<Nanoseconds> next_deadline_after(Nanoseconds after) const;
 
 private:
     struct Timer {

@@ -62,7 +62,9 @@ struct Window {
     std::vector<unsigned char> words;
     std::vector<PresParam> pres_params;  // its own, not the inherited ones
     bool destroying = false;
+    HACCEL accel_table = NULLHANDLE;  // the accelerator table a frame uses (input/accelerators.cpp)
 
+    HWND focus_save = NULLHANDLE;  // top-level windows: where the focus was when it was last active
     Region invalid;   // pixels waiting for WM_PAINT, window coordinates
     Surface surface;  // top-level windows: the backing surface their tree draws into
 };

@@ -13,6 +13,7 @@
 #include "core/send_message.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "input/window_lifetime.h"
 
 using namespace pm::core;
 
@@ -101,6 +102,7 @@ void destroy_from_here(HWND hwnd, ThreadState& self) {
 
 void destroy(Window& window, ThreadState& self) {
     const HWND hwnd = window.hwnd;
+    pm::input::window_destroying(hwnd);
     call_window_proc(window, WM_DESTROY, MPVOID, MPVOID);
     for (;;) {
         std::vector<HWND> doomed;
@@ -136,6 +138,7 @@ void destroy(Window& window, ThreadState& self) {
         }
         gone = window_table().release(hwnd);
     }
+    pm::input::window_destroyed(hwnd);
 }
 
 // A window made visible has everything to paint; a top-level one is composed where it is.

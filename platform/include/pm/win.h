@@ -259,6 +259,125 @@ typedef LHANDLE HPOINTER;
 
 typedef LHANDLE HRGN;
 
+/* Keyboard messages: WM_CHAR's mp1 is MPFROMSH2CH(KC_* flags, repeat count, scan code), its mp2
+ * MPFROM2SHORT(character, virtual key). */
+#define KC_NONE 0x0000u
+#define KC_CHAR 0x0001u
+#define KC_VIRTUALKEY 0x0002u
+#define KC_SCANCODE 0x0004u
+#define KC_SHIFT 0x0008u
+#define KC_CTRL 0x0010u
+#define KC_ALT 0x0020u
+#define KC_KEYUP 0x0040u
+#define KC_PREVDOWN 0x0080u
+#define KC_LONEKEY 0x0100u
+#define KC_DEADKEY 0x0200u
+#define KC_COMPOSITE 0x0400u
+#define KC_INVALIDCOMP 0x0800u
+#define KC_TOGGLE 0x1000u
+#define KC_INVALIDCHAR 0x2000u
+
+#define VK_BUTTON1 0x01
+#define VK_BUTTON2 0x02
+#define VK_BUTTON3 0x03
+#define VK_BREAK 0x04
+#define VK_BACKSPACE 0x05
+#define VK_TAB 0x06
+#define VK_BACKTAB 0x07
+#define VK_NEWLINE 0x08
+#define VK_SHIFT 0x09
+#define VK_CTRL 0x0A
+#define VK_ALT 0x0B
+#define VK_ALTGRAF 0x0C
+#define VK_PAUSE 0x0D
+#define VK_CAPSLOCK 0x0E
+#define VK_ESC 0x0F
+#define VK_SPACE 0x10
+#define VK_PAGEUP 0x11
+#define VK_PAGEDOWN 0x12
+#define VK_END 0x13
+#define VK_HOME 0x14
+#define VK_LEFT 0x15
+#define VK_UP 0x16
+#define VK_RIGHT 0x17
+#define VK_DOWN 0x18
+#define VK_PRINTSCRN 0x19
+#define VK_INSERT 0x1A
+#define VK_DELETE 0x1B
+#define VK_SCRLLOCK 0x1C
+#define VK_NUMLOCK 0x1D
+#define VK_ENTER 0x1E
+#define VK_SYSRQ 0x1F
+#define VK_F1 0x20
+#define VK_F2 0x21
+#define VK_F3 0x22
+#define VK_F4 0x23
+#define VK_F5 0x24
+#define VK_F6 0x25
+#define VK_F7 0x26
+#define VK_F8 0x27
+#define VK_F9 0x28
+#define VK_F10 0x29
+#define VK_F11 0x2A
+#define VK_F12 0x2B
+
+/* Pointer messages: mp1 is MPFROM2SHORT(x, y) in the window's coordinates, mp2
+ * MPFROM2SHORT(hit-test result, KC_* flags of the shift keys). */
+
+/* WM_COMMAND's mp2: MPFROM2SHORT(CMDSRC_*, TRUE when the pointer caused it). */
+#define CMDSRC_OTHER 0
+#define CMDSRC_PUSHBUTTON 1
+#define CMDSRC_MENU 2
+#define CMDSRC_ACCELERATOR 3
+
+/* System commands. */
+#define SC_SIZE 0x8000
+#define SC_MOVE 0x8001
+#define SC_MINIMIZE 0x8002
+#define SC_MAXIMIZE 0x8003
+#define SC_CLOSE 0x8004
+#define SC_NEXT 0x8005
+#define SC_APPMENU 0x8006
+#define SC_SYSMENU 0x8007
+#define SC_RESTORE 0x8008
+
+/* Accelerator tables. */
+typedef LHANDLE HACCEL;
+typedef struct _ACCEL {
+    USHORT fs;
+    USHORT key;
+    USHORT cmd;
+} ACCEL, *PACCEL;
+typedef struct _ACCELTABLE {
+    USHORT cAccel;
+    USHORT codepage;
+    ACCEL aaccel[1];
+} ACCELTABLE, *PACCELTABLE;
+#define AF_CHAR 0x0001u
+#define AF_VIRTUALKEY 0x0002u
+#define AF_SCANCODE 0x0004u
+#define AF_SHIFT 0x0008u
+#define AF_CONTROL 0x0010u
+#define AF_ALT 0x0020u
+#define AF_LONEKEY 0x0040u
+#define AF_SYSCOMMAND 0x0100u
+#define AF_HELP 0x0200u
+
+/* WinEnumDlgItem. */
+#define EDI_FIRSTTABITEM 0
+#define EDI_LASTTABITEM 1
+#define EDI_NEXTTABITEM 2
+#define EDI_PREVTABITEM 3
+#define EDI_FIRSTGROUPITEM 4
+#define EDI_LASTGROUPITEM 5
+#define EDI_NEXTGROUPITEM 6
+#define EDI_PREVGROUPITEM 7
+
+/* WinAlarm. */
+#define WA_WARNING 0
+#define WA_NOTE 1
+#define WA_ERROR 2
+
 /* Anchor blocks and message queues. */
 HAB WinInitialize(ULONG flOptions);
 BOOL WinTerminate(HAB hab);
@@ -368,6 +487,29 @@ BOOL WinRemovePresParam(HWND hwnd, ULONG id);
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptrNew);
 HPOINTER WinQueryPointer(HWND hwndDesktop);
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
+
+/* The pointer, capture, focus, activation and system modality. */
+BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
+BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryCapture(HWND hwndDesktop);
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus);
+HWND WinQueryFocus(HWND hwndDesktop);
+BOOL WinSetActiveWindow(HWND hwndDesktop, HWND hwnd);
+HWND WinQueryActiveWindow(HWND hwndDesktop);
+BOOL WinSetSysModalWindow(HWND hwndDesktop, HWND hwnd);
+HWND WinQuerySysModalWindow(HWND hwndDesktop);
+BOOL WinAlarm(HWND hwndDesktop, ULONG rgfType);
+
+/* Walks the tab stops and groups of a dialog's items, in z-order. */
+HWND WinEnumDlgItem(HWND hwndDlg, HWND hwnd, ULONG code);
+
+/* Accelerator tables, set per frame window or, with hwndFrame NULLHANDLE, per queue. */
+HACCEL WinCreateAccelTable(HAB hab, PACCELTABLE pAccelTable);
+BOOL WinDestroyAccelTable(HACCEL haccel);
+BOOL WinSetAccelTable(HAB hab, HACCEL haccel, HWND hwndFrame);
+HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame);
+BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
 
 /* Waits for a mutex semaphore while still running the messages sent to the calling thread. */
 ULONG WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout);

@@ -1,0 +1,15 @@
+// Accelerator tables and their translation in the message loop.
+#pragma once
+
+#include "pm/win.h"
+
+namespace pm::input {
+
+// Called by the message loop for each WM_CHAR the thread takes with PM_REMOVE, after the input
+// hooks let it pass: when the accelerator table of the active frame (or else the queue's) has
+// an entry for the key, or the key is one the system itself translates (F1 to WM_HELP),
+// rewrites message into the WM_COMMAND / WM_SYSCOMMAND / WM_HELP for the frame, with
+// CMDSRC_ACCELERATOR, and returns true.
+bool translate_accelerator(HAB hab, QMSG& message);
+
+}  // namespace pm::input
