@@ -23,7 +23,7 @@ HWND top_level_handle(HWND hwnd) {
 
 HWND live(HWND hwnd) { return find_window(hwnd) != nullptr ? hwnd : NULLHANDLE; }
 
-void activate(HWND top);
+void activate(HWND top, HWND focus_to = NULLHANDLE);
 
 // Moves the focus to hwnd (NULLHANDLE for none), activating its top-level window first.
 BOOL move_focus(HWND hwnd) {
@@ -39,7 +39,12 @@ BOOL move_focus(HWND hwnd) {
         if (old == hwnd) return TRUE;
         top = top_level_handle(hwnd);
     }
-    if (top != NULLHANDLE && top != WinQueryActiveWindow(HWND_DESKTOP)) activate(top);
+    // Activation moves the focus itself, straight to hwnd: the window it would give it back
+    // to is not told it has the focus for a moment.
+    if (top != NULLHANDLE && top != WinQueryActiveWindow(HWND_DESKTOP)) {
+        activate(top, hwnd);
+        return TRUE;
+    }
     {
         std::lock_guard guard(wm_lock());
         windows().focus = hwnd;
@@ -51,8 +56,8 @@ BOOL move_focus(HWND hwnd) {
 }
 
 // Makes top the active window: the old one hears it lost activation, top comes to the front,
-// hears it gained it, and gets its focus back.
-void activate(HWND top) {
+// hears it gained it, and gets its focus back (or the focus goes to focus_to, when given).
+void activate(HWND top, HWND focus_to) {
     HWND old;
     HWND focus;
     {
@@ -61,6 +66,7 @@ void activate(HWND top) {
         windows().active = top;
         const Window* window = find_window(top);
         focus = window != nullptr && is_in_tree_of(window->focus_save, top) ? window->focus_save : top;
+        if (focus_to != NULLHANDLE) focus = focus_to;
     }
     if (old != NULLHANDLE && old != top) WinSendMsg(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(old));
     WinSetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_ZORDER);

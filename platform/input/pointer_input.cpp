@@ -122,9 +122,11 @@ void button_released(int button) {
     const Target target = target_at(core::Pointer::instance().position());
     deliver(target.hwnd, button_message(WM_BUTTON1UP, button), position(target.local), hit_and_keys());
     if (state.dragging) {
-        deliver(state.pressed_on, button_message(WM_BUTTON1MOTIONEND, button), position(target.local), hit_and_keys());
-        if (button == 1) deliver(state.pressed_on, WM_ENDSELECT, position(target.local), MPFROMSHORT(TRUE));
-        if (button == 2) deliver(state.pressed_on, WM_ENDDRAG, position(target.local), MPFROMSHORT(TRUE));
+        // The drag's end goes where it began, in that window's coordinates.
+        const POINTL end = local_of(state.pressed_on, core::Pointer::instance().position());
+        deliver(state.pressed_on, button_message(WM_BUTTON1MOTIONEND, button), position(end), hit_and_keys());
+        if (button == 1) deliver(state.pressed_on, WM_ENDSELECT, position(end), MPFROMSHORT(TRUE));
+        if (button == 2) deliver(state.pressed_on, WM_ENDDRAG, position(end), MPFROMSHORT(TRUE));
         return;
     }
     if (target.hwnd != state.pressed_on) return;
