@@ -2,8 +2,9 @@
 //
 // The first WinInitialize opens the display PM_DISPLAY chooses and attaches it to the calling
 // thread, which then serves it (composes, presents, handles host events) whenever it waits for
-// messages; the headless display brings the virtual clock. Without a display every
-// WinInitialize fails, after one line on standard error that says why.
+// messages; the headless display brings the virtual clock and, with PM_SCRIPT, the script
+// driver. Without a display every WinInitialize fails, after one line on standard error that
+// says why.
 #include <cstdio>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "input/script_driver.h"
 
 using namespace pm::core;
 
@@ -30,6 +32,7 @@ bool bring_up_display() {
         }
         Clock::select(display->headless() ? ClockMode::virtual_time : ClockMode::monotonic);
         Compositor::instance().attach(std::move(display), current_thread());
+        pm::input::start_script_driver(*Compositor::instance().display());
         ready = true;
     });
     return ready;

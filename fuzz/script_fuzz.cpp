@@ -1,0 +1,77 @@
+// Fuzz target: PM_SCRIPT files, read by the script parser.
+//
+// The input is a script's bytes. The parse gives either an error naming a line of the input and
+// no steps, or steps whose lines rise, lie in the input and hold only values in their ranges;
+// each step then expands into its presses and releases without running them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "input/script.h"
+#include "input/script_driver.h"
+
+namespace {
+
+using pm::input::StepKind;
+
+std::size_t lines_in(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < text.size(); ++lines) {
+        const std::size_t end = text.find('\n', at);
+        at = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const pm::input::ParseResult parsed = pm::input::parse_script(text, "fuzz.pm");
+    const std::size_t lines = lines_in(text);
+    if (!parsed.ok()) {
+        FUZZ_CHECK(parsed.script.steps.empty());
+        const std::string_view prefix = "PM_SCRIPT fuzz.pm:";
+        FUZZ_CHECK(parsed.error.starts_with(prefix));
+        FUZZ_CHECK(parsed.error.find('\n') == std::string::npos);
+        const std::size_t line = std::stoul(parsed.error.substr(prefix.size()));
+        FUZZ_CHECK(line >= 1 && line <= lines);
+        return 0;
+    }
+    int last_line = 0;
+    for (const pm::input::Step& step : parsed.script.steps) {
+        FUZZ_CHECK(step.line > last_line && static_cast<std::size_t>(step.line) <= lines);
+        last_line = step.line;
+        switch (step.kind) {
+            case StepKind::move:
+                FUZZ_CHECK(step.x >= pm::input::kMinCoordinate && step.x <= pm::input::kMaxCoordinate);
+                FUZZ_CHECK(step.y >= pm::input::kMinCoordinate && step.y <= pm::input::kMaxCoordinate);
+                break;
+            case StepKind::down:
+            case StepKind::up:
+            case StepKind::click:
+            case StepKind::dblclick:
+                FUZZ_CHECK(step.button >= 1 && step.button <= 3);
+                break;
+            case StepKind::key:
+                FUZZ_CHECK(step.modifiers.size() <= 3);
+                break;
+            case StepKind::type:
+                FUZZ_CHECK(step.text.find('\0') == std::string::npos);
+                FUZZ_CHECK(step.text.size() <= pm::input::kMaxLineBytes);
+                break;
+            case StepKind::wait:
+                FUZZ_CHECK(step.ms <= pm::input::kMaxWaitMs);
+                break;
+            case StepKind::shot:
+            case StepKind::dump:
+                FUZZ_CHECK(!step.text.empty() && step.text.find('\0') == std::string::npos);
+                break;
+        }
+        const auto actions = pm::input::actions_of(step);
+        FUZZ_CHECK(!actions.empty() || (step.kind == StepKind::type && step.text.empty()));
+    }
+    return 0;
+}

@@ -1,0 +1,161 @@
+#include "input/dump.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "core/painting.h"
+#include "core/window.h"
+#include "input/input.h"
+
+namespace pm::input {
+
+namespace {
+
+void append_number(std::string& out, long long value) { out += std::to_string(value); }
+
+void append_handle(std::string& out, std::string_view name, LHANDLE handle) {
+    out += '"';
+    out += name;
+    out += "\": ";
+    append_number(out, static_cast<long long>(handle));
+}
+
+void append_window(std::string& out, const core::Window& window) {
+    const POINTL at = core::offset_in(window, nullptr);
+    out += "    {";
+    append_handle(out, "hwnd", window.hwnd);
+    out += ", \"class\": ";
+    out += json_string(window.window_class != nullptr ? std::string_view(window.window_class->name) : "");
+    out += ", \"id\": ";
+    append_number(out, window.id);
+    out += ", \"text\": ";
+    out += json_string(window.text);
+    out += ", ";
+    append_handle(out, "parent", window.parent != nullptr ? window.parent->hwnd : NULLHANDLE);
+    out += ", ";
+    append_handle(out, "owner", window.owner);
+    out += ", \"rect\": [";
+    append_number(out, at.x);
+    out += ", ";
+    append_number(out, at.y);
+    out += ", ";
+    append_number(out, window.cx);
+    out += ", ";
+    append_number(out, window.cy);
+    out += "], \"visible\": ";
+    out += core::is_showing(window) ? "true" : "false";
+    out += ", \"enabled\": ";
+    out += (window.style & WS_DISABLED) == 0 ? "true" : "false";
+    out += ", \"style\": ";
+    append_number(out, window.style);
+    out += '}';
+}
+
+// Every window below root, depth first: a window, then its children from the top down.
+void append_tree(std::string& out, const core::Window& root, bool& first) {
+    const core::Window* window = root.first_child;
+    while (window != nullptr) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        append_window(out, *window);
+        if (window->first_child != nullptr) {
+            window = window->first_child;
+            continue;
+        }
+        while (window != &root && window->next == nullptr) window = window->parent;
+        window = window != &root ? window->next : nullptr;
+    }
+}
+
+}  // namespace
+
+std::string json_string(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (byte < 0x20 || byte >= 0x7F) {
+                    constexpr char kHex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += kHex[byte >> 4];
+                    out += kHex[byte & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string dump_json() {
+    // The queries take the window-manager lock themselves.
+    POINTL pointer{0, 0};
+    WinQueryPointerPos(HWND_DESKTOP, &pointer);
+    const HWND focus = WinQueryFocus(HWND_DESKTOP);
+    const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
+    const HWND capture = WinQueryCapture(HWND_DESKTOP);
+    const HWND sysmodal = WinQuerySysModalWindow(HWND_DESKTOP);
+
+    std::string out = "{\n  \"pointer\": [";
+    append_number(out, pointer.x);
+    out += ", ";
+    append_number(out, pointer.y);
+    out += "],\n  ";
+    append_handle(out, "focus", focus);
+    out += ",\n  ";
+    append_handle(out, "active", active);
+    out += ",\n  ";
+    append_handle(out, "capture", capture);
+    out += ",\n  ";
+    append_handle(out, "sysmodal", sysmodal);
+    out += ",\n  \"alarms\": ";
+    append_number(out, alarm_count());
+    // FIXME: one {"instance": h, "panel": id or null} per help instance once the help manager
+    // (platform/help) exists; until then there are none.
+    out += ",\n  \"help\": [],\n  \"windows\": [";
+    bool first = true;
+    {
+        std::lock_guard guard(core::wm_lock());
+        for (const HWND root : {HWND_DESKTOP, HWND_OBJECT}) {
+            if (const core::Window* window = core::find_window(root)) append_tree(out, *window, first);
+        }
+    }
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+bool write_dump(const std::string& path, std::string& error) {
+    const std::string json = dump_json();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(json.data(), 1, json.size(), file) == json.size();
+    const int write_errno = errno;
+    if (std::fclose(file) != 0 || !written) {
+        error = std::strerror(written ? errno : write_errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pm::input

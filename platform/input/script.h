@@ -1,0 +1,79 @@
+// The PM_SCRIPT language: what a script says, read from its bytes. docs/scripts.md is the
+// user's description; this header is the program's.
+//
+// One step a line; `#` outside a quoted text starts a comment; blank lines do nothing. A script
+// is bytes from outside, so every line is checked before anything runs: an unknown or malformed
+// step, a line longer than kMaxLineBytes, a NUL or other control byte, a number out of range
+// all give one error, "PM_SCRIPT FILE:LINE: what is wrong", and no steps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pm/win.h"
+
+namespace pm::input {
+
+// One key as the keyboard reports it: the old platform's virtual key (0 for a key that only
+// types a character), the scan code (0 when unknown) and the character it types (0 for none).
+struct Key {
+    USHORT virtual_key = 0;
+    UCHAR scan_code = 0;
+    USHORT character = 0;
+
+    bool operator==(const Key&) const = default;
+};
+
+enum class StepKind { move, down, up, click, dblclick, key, type, wait, shot, dump };
+
+struct Step {
+    StepKind kind = StepKind::move;
+    int line = 0;                // 1 for the file's first line
+    LONG x = 0, y = 0;           // move: desktop coordinates
+    int button = 0;              // down, up, click, dblclick: 1 to 3
+    std::vector<Key> modifiers;  // key: the shift keys held, in the order written
+    Key key;                     // key: the key pressed and released
+    std::string text;            // type: the characters (code page 850); shot, dump: the file
+    std::uint32_t ms = 0;        // wait
+
+    bool operator==(const Step&) const = default;
+};
+
+struct Script {
+    std::string name;  // the file, as errors name it
+    std::vector<Step> steps;
+};
+
+// A parse gives the steps, or an error and no steps.
+struct ParseResult {
+    Script script;
+    std::string error;  // "PM_SCRIPT FILE:LINE: ..." ; empty when the script is good
+
+    bool ok() const { return error.empty(); }
+};
+
+inline constexpr std::size_t kMaxLineBytes = 4096;
+inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
+inline constexpr LONG kMaxCoordinate = 32767;
+inline constexpr LONG kMinCoordinate = -32768;
+inline constexpr std::uint32_t kMaxWaitMs = 24u * 60u * 60u * 1000u;  // a day of virtual time
+
+// Parses a script's text; name is what errors call the file.
+ParseResult parse_script(std::string_view text, std::string_view name);
+// Reads and parses the file at path; a file that cannot be read is an error too.
+ParseResult read_script(const std::string& path);
+
+// The key a key name stands for (`Tab`, `F10`, `a`, ...; not a combination), if it is one.
+bool key_of_name(std::string_view name, Key& key);
+// The key that types the character (a code page 850 byte) in a `type` step.
+Key key_of_character(unsigned char character);
+
+// The shift keys.
+inline constexpr Key kShiftKey{VK_SHIFT, 0x2A, 0};
+inline constexpr Key kCtrlKey{VK_CTRL, 0x1D, 0};
+inline constexpr Key kAltKey{VK_ALT, 0x38, 0};
+
+}  // namespace pm::input

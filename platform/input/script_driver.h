@@ -1,0 +1,78 @@
+// The script driver: runs a PM_SCRIPT on the headless display, one action each time the
+// program has nothing left to do.
+//
+// WinInitialize starts it, on the display's thread, once the display is attached; it reads and
+// checks the whole script first and ends the process with exit code 2 on any error, before
+// anything runs. Then it is the idle handler (core/idle.h): each call runs one action (a step
+// is one action or, for clicks and keys, several, each pressed or released in its own turn so
+// the program answers one before the next comes, as it would for a user); a `wait` advances the
+// virtual clock to each timer deadline on the way in turn, so everything due runs in order.
+// After the last step every call posts WM_QUIT to every queue, until the process ends. A `shot`
+// or `dump` that cannot be written ends the process with exit code 2 and a message naming the
+// line. Everything here runs on the display's thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/clock.h"
+#include "display/display.h"
+#include "input/script.h"
+
+namespace pm::input {
+
+// One thing the driver does in one idle turn.
+struct Action {
+    enum class Kind { move, press, release, key_down, key_up, wait, shot, dump };
+    Kind kind = Kind::move;
+    POINTL at{0, 0};       // move
+    int button = 0;        // press, release
+    Key key;               // key_down, key_up
+    std::uint32_t ms = 0;  // wait
+    std::string file;      // shot, dump
+
+    bool operator==(const Action& other) const {
+        return kind == other.kind && at.x == other.at.x && at.y == other.at.y && button == other.button &&
+               key == other.key && ms == other.ms && file == other.file;
+    }
+};
+
+// What a step does, in order: a click is a press and a release, a double click two clicks, a
+// key its modifiers pressed, the key pressed and released, the modifiers released in reverse;
+// a text each character's key pressed and released.
+std::vector<Action> actions_of(const Step& step);
+
+// The script PM_SCRIPT names, read and checked for the display it would run on: a script on any
+// other than the headless display is an error too.
+ParseResult load_script_for(const display::Display& display, const std::string& path);
+
+class ScriptDriver {
+  public:
+    explicit ScriptDriver(Script script) : script_(std::move(script)) {}
+
+    // One idle turn: the next action, or WM_QUIT to every queue once all have run. True: the
+    // program may have something to do.
+    bool run_next();
+    bool finished() const { return step_ == script_.steps.size() && next_action_ == pending_.size(); }
+
+  private:
+    // Runs an action; false while it is not done (a wait that has further to go).
+    bool run(const Action& action, const Step& step);
+    bool run_wait(std::uint32_t ms);
+    [[noreturn]] void fail(const Step& step, const std::string& what) const;
+
+    Script script_;
+    std::size_t step_ = 0;         // the next step to expand
+    std::vector<Action> pending_;  // the current step's actions still to run
+    std::size_t next_action_ = 0;
+    std::optional<core::Nanoseconds> wait_until_;
+};
+
+// If PM_SCRIPT is set and not empty: loads it (exit code 2 on an error) and makes a driver the
+// idle handler. Called by WinInitialize on the display's thread.
+void start_script_driver(const display::Display& display);
+
+}  // namespace pm::input

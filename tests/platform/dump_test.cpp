@@ -1,0 +1,224 @@
+// The script's dump: strings escaped, the top-level fields, and every window in z-order with
+// its fields, read back with a JSON reader.
+#include "input/dump.h"
+
+#include <gtest/gtest.h>
+#include <pm/pm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/input.h"
+#include "support/json_reader.h"
+#include "support/platform_fixture.h"
+
+namespace {
+
+using test_support::JsonReader;
+using test_support::JsonValue;
+
+struct Escape {
+    std::string bytes;
+    std::string json;
+};
+
+TEST(DumpString, EscapesQuotesBackslashesControlAndHighBytes) {
+    const Escape cases[] = {
+        {"plain text", "\"plain text\""},
+        {"", "\"\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"\n\r\t", "\"\\n\\r\\t\""},
+        {"\x01\x1f", "\"\\u0001\\u001f\""},
+        {std::string("a\0b", 3), "\"a\\u0000b\""},
+        {"\x7f", "\"\\u007f\""},
+        {"caf\x82 \xff", "\"caf\\u0082 \\u00ff\""},
+        {"/ ~ # {}", "\"/ ~ # {}\""},
+    };
+    for (const Escape& c : cases) {
+        const std::string json = pm::input::json_string(c.bytes);
+        EXPECT_EQ(json, c.json);
+        // A JSON reader gives the bytes back.
+        const auto read = JsonReader::parse(json);
+        ASSERT_TRUE(read.has_value()) << json;
+        EXPECT_EQ(read->string, c.bytes) << json;
+    }
+}
+
+MRESULT dump_test_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+class DumpTest : public test_support::PlatformTest {
+  protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        ASSERT_TRUE(WinRegisterClass(hab, "DumpTest", dump_test_proc, 0, 0));
+    }
+    void TearDown() override {
+        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        WinSetFocus(HWND_DESKTOP, NULLHANDLE);
+        PlatformTest::TearDown();
+    }
+
+    HWND make(HWND parent, ULONG style, LONG x, LONG y, LONG cx, LONG cy, USHORT id, PCSZ text,
+              HWND owner = NULLHANDLE) {
+        return track(WinCreateWindow(parent, "DumpTest", text, style, x, y, cx, cy, owner, HWND_TOP, id,
+                                     nullptr, nullptr));
+    }
+
+    static JsonValue dump() {
+        const std::string text = pm::input::dump_json();
+        auto value = JsonReader::parse(text);
+        EXPECT_TRUE(value.has_value()) << "not JSON:\n" << text;
+        return value.value_or(JsonValue{});
+    }
+
+    // The dump's entries for the given windows, in the dump's order.
+    static std::vector<const JsonValue*> entries_of(const JsonValue& dumped, const std::vector<HWND>& ours) {
+        std::vector<const JsonValue*> entries;
+        const JsonValue* windows = dumped.find("windows");
+        if (windows == nullptr) return entries;
+        for (const JsonValue& entry : windows->array) {
+            const JsonValue* hwnd = entry.find("hwnd");
+            if (hwnd != nullptr &&
+                std::count(ours.begin(), ours.end(), static_cast<HWND>(hwnd->integer())) > 0) {
+                entries.push_back(&entry);
+            }
+        }
+        return entries;
+    }
+};
+
+TEST_F(DumpTest, TopLevelFieldsInTheirOrderWithTheirValues) {
+    WinSetPointerPos(HWND_DESKTOP, 321, 123);
+    const HWND window = make(HWND_DESKTOP, WS_VISIBLE, 300, 100, 50, 50, 1, "");
+    WinSetCapture(HWND_DESKTOP, window);
+    WinSetFocus(HWND_DESKTOP, window);
+    WinAlarm(HWND_DESKTOP, WA_NOTE);
+
+    const JsonValue dumped = dump();
+    EXPECT_EQ(dumped.keys(), (std::vector<std::string>{"pointer", "focus", "active", "capture", "sysmodal",
+                                                       "alarms", "help", "windows"}));
+    const JsonValue* pointer = dumped.find("pointer");
+    ASSERT_NE(pointer, nullptr);
+    ASSERT_EQ(pointer->array.size(), 2u);
+    EXPECT_EQ(pointer->array[0].integer(), 321);
+    EXPECT_EQ(pointer->array[1].integer(), 123);
+    const struct {
+        const char* name;
+        std::int64_t value;
+    } handles[] = {{"focus", WinQueryFocus(HWND_DESKTOP)},
+                   {"active", WinQueryActiveWindow(HWND_DESKTOP)},
+                   {"capture", WinQueryCapture(HWND_DESKTOP)},
+                   {"sysmodal", 0},
+                   {"alarms", pm::input::alarm_count()}};
+    for (const auto& [name, value] : handles) {
+        const JsonValue* field = dumped.find(name);
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->kind, JsonValue::Kind::number) << name;
+        EXPECT_EQ(field->integer(), value) << name;
+    }
+    EXPECT_EQ(dumped.find("focus")->integer(), static_cast<std::int64_t>(window));
+    EXPECT_EQ(dumped.find("capture")->integer(), static_cast<std::int64_t>(window));
+    EXPECT_GE(dumped.find("alarms")->integer(), 1);
+    EXPECT_EQ(dumped.find("help")->kind, JsonValue::Kind::array);
+    EXPECT_EQ(dumped.find("windows")->kind, JsonValue::Kind::array);
+
+    // Released, the handles are 0 again.
+    WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    EXPECT_EQ(dump().find("capture")->integer(), 0);
+}
+
+TEST_F(DumpTest, WindowsInZOrderDepthFirstWithTheirFields) {
+    // a: a visible top-level window; below it in its tree a1 (visible, disabled) and above a1
+    // a2 (hidden) with a visible child a2x; b is a top-level window made later, so above a, and
+    // owned by it; o lies under the object window.
+    const HWND a = make(HWND_DESKTOP, WS_VISIBLE, 100, 200, 300, 150, 7, "A \"quoted\" \\ \x82");
+    const HWND a1 = make(a, WS_VISIBLE | WS_DISABLED, 10, 20, 30, 40, 71, "a1");
+    const HWND a2 = make(a, 0, 50, 60, 70, 80, 72, "a2");
+    const HWND a2x = make(a2, WS_VISIBLE, 1, 2, 3, 4, 721, "a2x");
+    const HWND b = make(HWND_DESKTOP, WS_VISIBLE, 600, 500, 20, 10, 8, "b", a);
+    const HWND o = make(HWND_OBJECT, WS_VISIBLE, 5, 6, 7, 8, 9, "o");
+    ASSERT_TRUE(a && a1 && a2 && a2x && b && o);
+
+    struct Expected {
+        HWND hwnd;
+        std::string text;
+        std::int64_t id;
+        HWND parent;
+        HWND owner;
+        std::vector<std::int64_t> rect;
+        bool visible;
+        bool enabled;
+    };
+    const Expected expected[] = {
+        {b, "b", 8, HWND_DESKTOP, a, {600, 500, 20, 10}, true, true},
+        {a, "A \"quoted\" \\ \x82", 7, HWND_DESKTOP, NULLHANDLE, {100, 200, 300, 150}, true, true},
+        {a2, "a2", 72, a, NULLHANDLE, {150, 260, 70, 80}, false, true},
+        {a2x, "a2x", 721, a2, NULLHANDLE, {151, 262, 3, 4}, false, true},
+        {a1, "a1", 71, a, NULLHANDLE, {110, 220, 30, 40}, true, false},
+        {o, "o", 9, HWND_OBJECT, NULLHANDLE, {5, 6, 7, 8}, false, true},
+    };
+    const JsonValue dumped = dump();
+    const auto entries = entries_of(dumped, {a, a1, a2, a2x, b, o});
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const JsonValue& entry = *entries[i];
+        const Expected& want = expected[i];
+        SCOPED_TRACE("window " + want.text);
+        EXPECT_EQ(entry.keys(), (std::vector<std::string>{"hwnd", "class", "id", "text", "parent", "owner",
+                                                          "rect", "visible", "enabled", "style"}));
+        EXPECT_EQ(entry.find("hwnd")->integer(), static_cast<std::int64_t>(want.hwnd));
+        EXPECT_EQ(entry.find("class")->string, "DumpTest");
+        EXPECT_EQ(entry.find("id")->integer(), want.id);
+        EXPECT_EQ(entry.find("text")->string, want.text);
+        EXPECT_EQ(entry.find("parent")->integer(), static_cast<std::int64_t>(want.parent));
+        EXPECT_EQ(entry.find("owner")->integer(), static_cast<std::int64_t>(want.owner));
+        std::vector<std::int64_t> rect;
+        for (const JsonValue& n : entry.find("rect")->array) rect.push_back(n.integer());
+        EXPECT_EQ(rect, want.rect);
+        EXPECT_EQ(entry.find("visible")->kind, JsonValue::Kind::boolean);
+        EXPECT_EQ(entry.find("visible")->boolean, want.visible);
+        EXPECT_EQ(entry.find("enabled")->boolean, want.enabled);
+        EXPECT_EQ(entry.find("style")->integer(),
+                  static_cast<std::int64_t>(WinQueryWindowULong(want.hwnd, QWL_STYLE)));
+    }
+}
+
+TEST_F(DumpTest, PredefinedClassesAreNamedByNumber) {
+    // A number no control of the platform uses, so that registering it changes nothing else.
+    constexpr USHORT kNumber = 0x7F00;
+    ASSERT_TRUE(WinRegisterClass(hab, WC_PREDEFINED(kNumber), dump_test_proc, 0, 0));
+    const HWND window = track(WinCreateWindow(HWND_DESKTOP, WC_PREDEFINED(kNumber), "", 0, 0, 0, 10, 10,
+                                              NULLHANDLE, HWND_TOP, 3, nullptr, nullptr));
+    ASSERT_NE(window, NULLHANDLE);
+    const JsonValue dumped = dump();
+    const auto entries = entries_of(dumped, {window});
+    ASSERT_EQ(entries.size(), 1u);
+    std::string name = "#";
+    name += std::to_string(kNumber);
+    EXPECT_EQ(entries[0]->find("class")->string, name);
+}
+
+TEST_F(DumpTest, WriteDumpWritesTheFileOrSaysWhyNot) {
+    char pattern[] = "/tmp/dump_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/state.json";
+    std::string error;
+    ASSERT_TRUE(pm::input::write_dump(path, error)) << error;
+    std::stringstream written;
+    written << std::ifstream(path).rdbuf();
+    EXPECT_TRUE(JsonReader::parse(written.str()).has_value()) << written.str();
+    std::remove(path.c_str());
+    rmdir(pattern);
+
+    EXPECT_FALSE(pm::input::write_dump(std::string(pattern) + "/gone/state.json", error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+}  // namespace
