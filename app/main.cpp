@@ -1,6 +1,7 @@
 // A demonstration of the window system until the program itself lands: a window on the
 // desktop, painted with the platform's drawing calls, whose title line counts the ticks of a
-// timer. It ends when the host window is closed, or, headless, once everything is painted.
+// timer. It ends when the host window is closed, when a script ends, or, headless without a
+// script, once everything is painted.
 #include <pm/pm.h>
 
 #include <cstdio>
@@ -56,8 +57,11 @@ int main() {
                                       HWND_TOP, 1, nullptr, nullptr);
     WinStartTimer(hab, hwnd, kTimerId, 1000);
 
+    // Headless without a script nothing would ever happen: paint once and end.
+    const char* display = std::getenv("PM_DISPLAY");
+    const bool headless = display != nullptr && std::string_view(display) == "headless";
     QMSG qmsg;
-    if (std::getenv("PM_DISPLAY") != nullptr && std::string_view(std::getenv("PM_DISPLAY")) == "headless") {
+    if (headless && std::getenv("PM_SCRIPT") == nullptr) {
         while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
     } else {
         while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
