@@ -124,6 +124,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    // Only the platform's own pointer shows, drawn by the compositor.
+    SDL_ShowCursor(SDL_DISABLE);
+    // Characters come as SDL_TEXTINPUT, in the keyboard layout's (or input method's) terms.
+    SDL_StartTextInput();
     // Not filled here: the compositor's first frame follows at once and covers all of it. From
     // then on the surface keeps what was presented, so an exposed window is refreshed from it.
     const int connection = x11_connection_fd(window.get());
@@ -222,6 +226,7 @@ bool SdlDisplay::pump() {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) {
+        if (input_.handle(event)) continue;
         switch (event.type) {
             case SDL_QUIT:
                 open = false;
@@ -230,12 +235,10 @@ bool SdlDisplay::pump() {
                 if (!handle_window_event(event.window.event)) open = false;
                 break;
             default:
-                // FIXME: mouse motion and buttons, wheel, keys and text input are dropped: they are
-                // not yet turned into the platform's input (pointer, WM_MOUSEMOVE, WM_BUTTON*,
-                // WM_CHAR); the window's focus changes are not yet turned into activation either.
                 break;
         }
     }
+    input_.flush();
     return open;
 }
 
@@ -246,6 +249,13 @@ bool SdlDisplay::handle_window_event(unsigned char event) {
         case SDL_WINDOWEVENT_EXPOSED:
             // The surface still holds the last frame: refresh the window from it.
             if (presented_) SDL_UpdateWindowSurface(window_.get());
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // FIXME: the host window's keyboard focus is not passed on. Which of the platform's
+            // windows is active is the platform's business, not the host's; a host window that
+            // loses the keyboard could still show the platform's active title bar as inactive.
+            // (SDL itself releases the keys held when the focus goes.)
             return true;
         default:
             return true;

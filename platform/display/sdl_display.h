@@ -13,6 +13,10 @@
 // pump() handles everything that waits and leaves the descriptor quiet again. Elsewhere
 // (Wayland, or no descriptor from SDL) event_fd() is -1 and the caller must pump now and then.
 //
+// Input: pump() turns SDL's mouse, keyboard and text events into the window system's host input
+// (sdl_input.h). The host's own pointer is hidden over the window: the compositor draws the
+// platform's.
+//
 // Threads: made, presented and pumped on the UI thread only; beep may come from any thread.
 #pragma once
 
@@ -22,6 +26,7 @@
 
 #include "display/display.h"
 #include "display/sdl_bell.h"
+#include "display/sdl_input.h"
 
 struct SDL_Rect;
 struct SDL_Window;
@@ -84,6 +89,7 @@ class SdlDisplay final : public Display {
     UniqueFd events_fd_;  // eventfd: SDL holds events that the connection no longer shows
     bool presented_ = false;
     std::vector<SDL_Rect> rects_;  // the clipped rectangles of one present, kept for reuse
+    SdlInput input_{screen_height, platform_input()};
     SdlBell bell_;
 };
 

@@ -12,6 +12,16 @@
 
 namespace pm::input {
 
+// One key as the keyboard reports it: the old platform's virtual key (0 for a key that only
+// types a character), the scan code (0 when unknown) and the character it types (0 for none).
+struct Key {
+    USHORT virtual_key = 0;
+    UCHAR scan_code = 0;
+    USHORT character = 0;
+
+    bool operator==(const Key&) const = default;
+};
+
 void pointer_moved(POINTL desktop);
 // Buttons 1 to 3.
 void button_pressed(int button);

@@ -2,6 +2,8 @@
 // window when none has the focus, the desktop when there is neither), packed as the old platform
 // packs it: mp1 = MPFROMSH2CH(KC_* flags, repeat count 1, scan code), mp2 = MPFROM2SHORT(character,
 // virtual key). The shift keys' state rides along in the flags of every message.
+#include <bit>
+
 #include "core/window.h"
 #include "input/input.h"
 #include "input/input_state.h"
@@ -30,11 +32,15 @@ HWND keyboard_target() {
 
 void key_changed(USHORT virtual_key, UCHAR scan_code, USHORT character, bool released) {
     DeviceState& keys = device();
-    if (const USHORT flag = shift_flag(virtual_key)) {
-        keys.shift_state = static_cast<USHORT>(released ? (keys.shift_state & ~flag) : (keys.shift_state | flag));
-    }
     const bool was_down = keys.keys_down[scan_code];
     keys.keys_down[scan_code] = !released;
+    // A shift state lasts while any of its keys (left or right) is held.
+    if (const USHORT flag = shift_flag(virtual_key)) {
+        int& held = keys.shift_keys_held[static_cast<std::size_t>(std::countr_zero(flag) - std::countr_zero(KC_SHIFT))];
+        if (released && was_down) --held;
+        if (!released && !was_down) ++held;
+        keys.shift_state = static_cast<USHORT>(held > 0 ? (keys.shift_state | flag) : (keys.shift_state & ~flag));
+    }
     USHORT flags = keys.shift_state;
     if (scan_code != 0) flags |= KC_SCANCODE;
     if (virtual_key != 0) flags |= KC_VIRTUALKEY;

@@ -356,6 +356,10 @@ class LineParser {
                 error = prefix() + shown(key_name) + " is named twice";
                 return false;
             }
+            // The keyboard reports Shift+Tab as the back-tab key, without a character.
+            if (held.virtual_key == VK_SHIFT && step_.key.virtual_key == VK_TAB) {
+                step_.key = Key{VK_BACKTAB, step_.key.scan_code, 0};
+            }
         }
         return true;
     }

@@ -13,19 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "input/input.h"
 #include "pm/win.h"
 
 namespace pm::input {
-
-// One key as the keyboard reports it: the old platform's virtual key (0 for a key that only
-// types a character), the scan code (0 when unknown) and the character it types (0 for none).
-struct Key {
-    USHORT virtual_key = 0;
-    UCHAR scan_code = 0;
-    USHORT character = 0;
-
-    bool operator==(const Key&) const = default;
-};
 
 enum class StepKind { move, down, up, click, dblclick, key, type, wait, shot, dump };
 

@@ -725,6 +725,25 @@ TEST_F(InputKeyboardTest, key_held_down_repeats_with_kc_prevdown) {
     release(key);
 }
 
+TEST_F(InputKeyboardTest, shift_state_lasts_while_either_shift_key_is_held) {
+    const Key left_shift{VK_SHIFT, 0x2A, 0};
+    const Key right_shift{VK_SHIFT, 0x36, 0};
+    const Key letter{0, 0x1E, 'A'};
+    g_behaviour[at("F")].eats_keys = true;
+    press(left_shift);
+    press(right_shift);
+    release(left_shift);
+    forget();
+    press(letter);
+    release(right_shift);
+    press(letter);
+    const auto chars = received(WM_CHAR);
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_TRUE(SHORT1FROMMP(chars[0].mp1) & KC_SHIFT) << "the right Shift key is still down";
+    EXPECT_FALSE(SHORT1FROMMP(chars[2].mp1) & KC_SHIFT) << "both Shift keys are up";
+    release(letter);
+}
+
 TEST_F(InputKeyboardTest, key_left_to_the_default_goes_on_to_the_owner) {
     // F lies in P and is owned by O, which is owned by O2.
     struct Case {

@@ -120,6 +120,7 @@ TEST(ScriptParse, GoodLinesMakeTheirSteps) {
         {"key F11", key({}, {VK_F11, 0x57, 0})},
         {"key F12", key({}, {VK_F12, 0x58, 0})},
         {"key Shift+F10", key({kShiftKey}, {VK_F10, 0x44, 0})},
+        {"key Shift+Tab", key({kShiftKey}, {VK_BACKTAB, 0x0F, 0})},
         {"key Alt+d", key({kAltKey}, {0, 0x20, 'd'})},
         {"key Alt+F4", key({kAltKey}, {VK_F4, 0x3E, 0})},
         {"key Ctrl+Shift+Home", key({kCtrlKey, kShiftKey}, {VK_HOME, 0x60, 0})},
