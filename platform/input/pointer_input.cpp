@@ -3,9 +3,10 @@
 // follow-ups: WM_BUTTONnCLICK for a press and release on the same window without a drag,
 // WM_BUTTONnDBLCLK for a second press soon and near enough, WM_CHORD for buttons 1 and 2
 // together, and the semantic messages: WM_SINGLESELECT / WM_OPEN after a click / double click of
-// button 1, WM_CONTEXTMENU after a click of button 2, WM_BEGINSELECT / WM_ENDSELECT around a
-// drag with button 1 and WM_BEGINDRAG / WM_ENDDRAG around one with button 2. Semantic messages
-// carry the pointer's place in mp1 and TRUE (made with the pointer) in mp2.
+// button 1 (WM_TEXTEDIT instead when Alt is held), WM_CONTEXTMENU after a click of button 2,
+// WM_BEGINSELECT / WM_ENDSELECT around a drag with button 1 and WM_BEGINDRAG / WM_ENDDRAG
+// around one with button 2. Semantic messages carry the pointer's place in mp1 and TRUE (made
+// with the pointer) in mp2.
 #include <algorithm>
 #include <cstdlib>
 
@@ -132,8 +133,11 @@ void button_released(int button) {
     if (target.hwnd != state.pressed_on) return;
     deliver(target.hwnd, button_message(WM_BUTTON1CLICK, button), position(target.local), hit_and_keys());
     if (button == 1) {
-        deliver(target.hwnd, state.double_clicked ? WM_OPEN : WM_SINGLESELECT, position(target.local),
-                MPFROMSHORT(TRUE));
+        // With Alt held, a click of button 1 asks to edit the text under the pointer.
+        const ULONG semantic = state.double_clicked                  ? WM_OPEN
+                               : (device().shift_state & KC_ALT) != 0 ? WM_TEXTEDIT
+                                                                      : WM_SINGLESELECT;
+        deliver(target.hwnd, semantic, position(target.local), MPFROMSHORT(TRUE));
     }
     if (button == 2) deliver(target.hwnd, WM_CONTEXTMENU, position(target.local), MPFROMSHORT(TRUE));
 }

@@ -446,6 +446,19 @@ TEST_F(InputPointerTest, buttons_give_clicks_drags_and_semantic_messages) {
     }
 }
 
+TEST_F(InputPointerTest, alt_click_of_button_1_asks_to_edit_text) {
+    move(135, 147);
+    press(kAlt);
+    press(1);
+    release(1);
+    release(kAlt);
+    wait_ms(1000);  // so that the next press is no double click
+    press(1);
+    release(1);
+    EXPECT_EQ(received(WM_TEXTEDIT).size(), 1u);
+    EXPECT_EQ(received(WM_SINGLESELECT).size(), 1u) << "the click without Alt is a selection";
+}
+
 TEST_F(InputPointerTest, chord_when_buttons_1_and_2_are_down_together) {
     struct Case {
         int first, second;
