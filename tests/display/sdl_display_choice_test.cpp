@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "display_failure.h"
 #include "display/display.h"
 #include "scoped_env.h"
 
 namespace {
+
+using test_support::failure_reason;
 
 using pm::display::Display;
 using pm::display::open_display;
@@ -24,14 +27,6 @@ void only_unreachable_x(ScopedEnv& env) {
     env.unset("WAYLAND_DISPLAY");
     env.unset("SDL_VIDEODRIVER");
     env.set("DISPLAY", kUnreachable);
-}
-
-std::string failure_reason() {
-    std::string error = "left over";
-    std::unique_ptr<Display> display = open_display(error);
-    EXPECT_EQ(display, nullptr) << "opened the " << display->name() << " display";
-    EXPECT_EQ(error.find('\n'), std::string::npos) << "not one line: " << error;
-    return error;
 }
 
 TEST(SdlDisplayChoice, SdlOnAnUnreachableXServerFailsWithSdlsReason) {

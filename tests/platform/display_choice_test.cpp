@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "../display/display_failure.h"
 #include "../display/scoped_env.h"
 #include "display/display.h"
 #include "display/headless_display.h"
 
 namespace {
+
+using test_support::failure_reason;
 
 using pm::display::DeviceRect;
 using pm::display::Display;
@@ -24,15 +27,6 @@ void unset_host_displays(ScopedEnv& env) {
     env.unset("DISPLAY");
     env.unset("WAYLAND_DISPLAY");
     env.unset("SDL_VIDEODRIVER");
-}
-
-// Opens the display the environment names, expecting a failure, and returns its reason.
-std::string failure_reason() {
-    std::string error = "left over";
-    std::unique_ptr<Display> display = open_display(error);
-    EXPECT_EQ(display, nullptr) << "opened the " << display->name() << " display";
-    EXPECT_EQ(error.find('\n'), std::string::npos) << "not one line: " << error;
-    return error;
 }
 
 TEST(DisplayChoice, HeadlessWhenPmDisplaySaysSo) {
