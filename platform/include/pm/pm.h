@@ -2,6 +2,7 @@
 #ifndef PM_PM_H
 #define PM_PM_H
 
+#include "pm/controls.h"
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/messages.h"

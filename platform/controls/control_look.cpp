@@ -1,0 +1,59 @@
+#include "controls/control_look.h"
+
+#include <cctype>
+
+namespace pm::controls {
+
+namespace {
+
+void line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
+    POINTL from{x0, y0};
+    POINTL to{x1, y1};
+    GpiMove(hps, &from);
+    GpiLine(hps, &to);
+}
+
+}  // namespace
+
+void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width) {
+    const LONG light = raised ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK;
+    const LONG dark = raised ? SYSCLR_BUTTONDARK : SYSCLR_BUTTONLIGHT;
+    for (LONG i = 0; i < width; ++i) {
+        const LONG left = rect.xLeft + i, bottom = rect.yBottom + i;
+        const LONG right = rect.xRight - 1 - i, top = rect.yTop - 1 - i;
+        if (right < left || top < bottom) return;
+        GpiSetColor(hps, light);
+        line(hps, left, bottom, left, top);
+        line(hps, left, top, right, top);
+        GpiSetColor(hps, dark);
+        line(hps, left + 1, bottom, right, bottom);
+        line(hps, right, bottom, right, top - 1);
+    }
+}
+
+void draw_raised_face(HPS hps, const RECTL& rect) {
+    RECTL face = rect;
+    WinFillRect(hps, &face, SYSCLR_BUTTONMIDDLE);
+    draw_edge(hps, rect, true, 2);
+}
+
+unsigned char mnemonic_of(const char* text) {
+    if (text == nullptr) return 0;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p != '~') continue;
+        if (p[1] == '~') {
+            ++p;  // "~~" is a tilde itself
+            continue;
+        }
+        return static_cast<unsigned char>(p[1]);
+    }
+    return 0;
+}
+
+bool matches_mnemonic(const char* text, unsigned character) {
+    const unsigned char mnemonic = mnemonic_of(text);
+    if (mnemonic == 0 || character == 0 || character > 0xFF) return false;
+    return std::toupper(mnemonic) == std::toupper(static_cast<int>(character));
+}
+
+}  // namespace pm::controls

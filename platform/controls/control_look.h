@@ -1,0 +1,22 @@
+// What the predefined controls share in how they look and read their text: the raised and
+// sunken edges of the old platform's 3-D look, and mnemonics ("~" marks the next character).
+#pragma once
+
+#include "pm/gpi.h"
+#include "pm/win.h"
+
+namespace pm::controls {
+
+// Draws a raised (light top and left, dark bottom and right) or sunken edge, `width` pixels wide,
+// just inside rect; the inside is left alone.
+void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);
+// Fills rect with the control face colour (SYSCLR_BUTTONMIDDLE) and draws a raised edge round it.
+void draw_raised_face(HPS hps, const RECTL& rect);
+
+// The character after the first "~" that is not followed by another "~", or 0.
+unsigned char mnemonic_of(const char* text);
+// Does the character (case-insensitively, code page 850 letters included) match the mnemonic of
+// text? False when the text has none.
+bool matches_mnemonic(const char* text, unsigned character);
+
+}  // namespace pm::controls

@@ -1,0 +1,22 @@
+// The predefined window classes (frame, title bar, min/max buttons, button, static, entry field,
+// list box, scroll bar). They are registered once, with the first anchor block, under their class
+// numbers (WC_FRAME, WC_BUTTON, ...), and drawn by the platform like the old platform's
+// controls: light grey raised faces, black text, dark title bar when active.
+#pragma once
+
+#include "pm/win.h"
+
+namespace pm::controls {
+
+// Registers every predefined class; called by the first WinInitialize.
+void register_controls(HAB hab);
+
+// One per control file.
+void register_button(HAB hab);
+void register_static(HAB hab);
+void register_scroll_bar(HAB hab);
+void register_entry_field(HAB hab);
+void register_list_box(HAB hab);
+void register_frame(HAB hab);
+
+}  // namespace pm::controls

@@ -1,0 +1,21 @@
+/* The predefined controls: what every control shares (dialog codes), and each control's own
+ * header. */
+#ifndef PM_CONTROLS_H
+#define PM_CONTROLS_H
+
+#include "pm/types.h"
+
+/* WM_QUERYDLGCODE answers. */
+#define DLGC_ENTRYFIELD 0x0001u
+#define DLGC_BUTTON 0x0002u
+#define DLGC_RADIOBUTTON 0x0004u
+#define DLGC_STATIC 0x0008u
+#define DLGC_DEFAULT 0x0010u
+#define DLGC_PUSHBUTTON 0x0020u
+#define DLGC_CHECKBOX 0x0040u
+#define DLGC_SCROLLBAR 0x0080u
+#define DLGC_MENU 0x0100u
+#define DLGC_TABONCLICK 0x0200u
+#define DLGC_MLE 0x0400u
+
+#endif
