@@ -3,14 +3,15 @@
 // The first WinInitialize opens the display PM_DISPLAY chooses and attaches it to the calling
 // thread, which then serves it (composes, presents, handles host events) whenever it waits for
 // messages; the headless display brings the virtual clock and, with PM_SCRIPT, the script
-// driver. Without a display every WinInitialize fails, after one line on standard error that
-// says why.
+// driver. The predefined window classes are registered with the first anchor block. Without a
+// display every WinInitialize fails, after one line on standard error that says why.
 #include <cstdio>
 #include <mutex>
 
 #include "core/compositor.h"
 #include "core/message_queue.h"
 #include "core/thread_state.h"
+#include "controls/controls.h"
 #include "core/window.h"
 #include "input/script_driver.h"
 
@@ -56,6 +57,9 @@ extern "C" HAB WinInitialize(ULONG) {
         std::lock_guard guard(wm_lock());
         self.hab = anchor_of(self.tid);
     }
+    // The predefined classes exist from the first anchor block on.
+    static std::once_flag controls_registered;
+    std::call_once(controls_registered, [&] { pm::controls::register_controls(self.hab); });
     return self.hab;
 }
 

@@ -18,4 +18,11 @@
 #define DLGC_TABONCLICK 0x0200u
 #define DLGC_MLE 0x0400u
 
+#include "pm/ctl_button.h"
+#include "pm/ctl_entryfield.h"
+#include "pm/ctl_listbox.h"
+#include "pm/ctl_static.h"
+#include "pm/ctl_scrollbar.h"
+#include "pm/ctl_frame.h"
+
 #endif

@@ -1,0 +1,13 @@
+#include "controls/controls.h"
+
+namespace pm::controls {
+
+void register_controls(HAB hab) {
+    register_button(hab);
+    register_static(hab);
+    register_scroll_bar(hab);
+    register_entry_field(hab);
+    register_list_box(hab);
+}
+
+}  // namespace pm::controls

@@ -1,0 +1,157 @@
+// How a list box looks, like the old platform's: the items on the entry-field colour inside a
+// 2-pixel sunken border, their text in black, the selected ones in the highlight colours
+// (white on dark grey), and a dotted rectangle round the cursor item while the list box has the
+// focus. Disabled list boxes draw their text in dark grey.
+//
+// An LS_OWNERDRAW list box asks its owner to draw each shown item (WM_DRAWITEM with an
+// OWNERITEM). An owner that answers FALSE leaves the item to the list box. An owner that answers
+// TRUE has drawn it; unless it cleared both fsState and fsStateOld (it drew the selection
+// emphasis too), the list box then inverts a selected item, so that the emphasis matches
+// fsState. Every paint draws each item afresh, so fsStateOld only tells the owner how the item
+// looked before.
+//
+// Colours come from the list box's presentation parameters where it has them; the background
+// is its own only, since an owner's background is a dialog colour, not a list's.
+#include <algorithm>
+
+#include "controls/control_look.h"
+#include "controls/list_box.h"
+#include "pm/gpi.h"
+
+namespace pm::controls {
+
+namespace {
+
+// A colour from a presentation parameter (RGB, or an index the platform turns into RGB), or
+// fallback when the window has neither.
+LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0) {
+    ULONG rgb = 0;
+    if (WinQueryPresParam(hwnd, rgb_id, index_id, nullptr, sizeof rgb, &rgb, QPF_ID2COLORINDEX | options) !=
+        sizeof rgb) {
+        return fallback;
+    }
+    // Values below 16 are indexes; the darkest blues are drawn as black or as 0x000010.
+    if (rgb < 16) return rgb == 0 ? CLR_BLACK : 0x000010;
+    return static_cast<LONG>(rgb);
+}
+
+struct Colors {
+    LONG back;
+    LONG text;
+    LONG hilite_back;
+    LONG hilite_text;
+};
+
+Colors colors_of(HWND hwnd) {
+    Colors colors{};
+    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
+    colors.text = WinIsWindowEnabled(hwnd)
+                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
+    colors.hilite_back =
+        color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
+    colors.hilite_text =
+        color_param(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
+    return colors;
+}
+
+void fill(HPS hps, RECTL rect, LONG color) {
+    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
+}
+
+// The old platform's list border: a sunken edge, and inside it a black line at the top and left
+// and a face-coloured one at the bottom and right.
+void draw_border(HPS hps, const RECTL& rect) {
+    draw_edge(hps, rect, false, 1);
+    const LONG left = rect.xLeft + 1, bottom = rect.yBottom + 1, right = rect.xRight - 1, top = rect.yTop - 1;
+    fill(hps, RECTL{left, top - 1, right, top}, SYSCLR_WINDOWFRAME);
+    fill(hps, RECTL{left, bottom, left + 1, top - 1}, SYSCLR_WINDOWFRAME);
+    fill(hps, RECTL{left + 1, bottom, right, bottom + 1}, SYSCLR_BUTTONMIDDLE);
+    fill(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
+}
+
+// Every other pixel along the inside of rect.
+void draw_dotted_rect(HPS hps, const RECTL& rect, LONG color) {
+    const LONG right = rect.xRight - 1, top = rect.yTop - 1;
+    if (right <= rect.xLeft || top <= rect.yBottom) return;
+    const auto dot = [&](LONG x, LONG y) {
+        if (((x + y) & 1) == 0) fill(hps, RECTL{x, y, x + 1, y + 1}, color);
+    };
+    for (LONG x = rect.xLeft; x <= right; ++x) {
+        dot(x, rect.yBottom);
+        dot(x, top);
+    }
+    for (LONG y = rect.yBottom + 1; y < top; ++y) {
+        dot(rect.xLeft, y);
+        dot(right, y);
+    }
+}
+
+// Inverts every pixel of rect (a border thicker than half the rectangle fills it).
+void invert(HPS hps, RECTL rect) {
+    const LONG thick = std::max(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
+    WinDrawBorder(hps, &rect, thick, thick, CLR_BLACK, CLR_BLACK, DB_DESTINVERT);
+}
+
+void draw_item_text(HPS hps, const ListItem& item, RECTL rect, const Colors& colors) {
+    const LONG back = item.selected ? colors.hilite_back : colors.back;
+    const LONG text = item.selected ? colors.hilite_text : colors.text;
+    fill(hps, rect, back);
+    rect.xLeft += kListTextMargin;
+    WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, text, back, DT_LEFT | DT_VCENTER);
+}
+
+// Asks the owner to draw the item; false when the list box was destroyed meanwhile.
+bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& rect, const Colors& colors) {
+    ListItem& item = box.items.at(index);
+    const ULONG state = item.selected ? TRUE : FALSE;
+    const ULONG state_old = item.drawn_selected ? TRUE : FALSE;
+    OWNERITEM record{hwnd, hps, state, 0, state_old, 0, rect, index, item.handle};
+    const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
+    const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
+    const MRESULT drawn = owner != NULLHANDLE ? WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(id), &record) : nullptr;
+    if (WinQueryWindowPtr(hwnd, 0) != &box) return false;
+    if (LONGFROMMR(drawn) == FALSE) {
+        draw_item_text(hps, box.items.at(index), rect, colors);
+    } else if (record.fsState != FALSE) {
+        invert(hps, rect);  // the owner left the emphasis to the list box
+    }
+    return true;
+}
+
+}  // namespace
+
+void paint_list_box(HWND hwnd, ListBox& box) {
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    if (hps == NULLHANDLE) return;
+    RECTL whole{};
+    WinQueryWindowRect(hwnd, &whole);
+    const RECTL area = items_area(hwnd);
+    const Colors colors = colors_of(hwnd);
+    const bool owner_draw = (WinQueryWindowULong(hwnd, QWL_STYLE) & LS_OWNERDRAW) != 0;
+    const LONG height = item_height(hwnd, box);
+    fill(hps, area, colors.back);
+    for (LONG index = box.top; box.items.valid(index); ++index) {
+        const RECTL rect = item_rect(hwnd, box, index);
+        if (rect.yTop <= area.yBottom) break;
+        if (owner_draw) {
+            if (!draw_owner_item(hwnd, box, hps, index, rect, colors)) {
+                WinEndPaint(hps);
+                return;
+            }
+        } else {
+            draw_item_text(hps, box.items.at(index), rect, colors);
+        }
+        box.items.at(index).drawn_selected = box.items.at(index).selected;
+    }
+    if (box.has_focus && box.items.valid(box.cursor) && box.cursor >= box.top) {
+        const RECTL rect = item_rect(hwnd, box, box.cursor);
+        if (rect.yTop > area.yBottom && height > 2) {
+            draw_dotted_rect(hps, rect, box.items.at(box.cursor).selected ? colors.hilite_text : colors.text);
+        }
+    }
+    draw_border(hps, whole);  // last: it covers what a partly shown bottom item drew beyond the area
+    WinEndPaint(hps);
+}
+
+}  // namespace pm::controls

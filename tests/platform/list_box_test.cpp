@@ -1,0 +1,613 @@
+// The list box control: its items, selection, keyboard and pointer, the owner-draw handshake,
+// the item height and how it sizes itself, and how it looks.
+#include <gtest/gtest.h>
+#include <pm/pm.h>
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "core/clock.h"
+#include "core/compositor.h"
+#include "gfx/colors.h"
+#include "input/input.h"
+#include "support/platform_fixture.h"
+
+namespace {
+
+using pm::core::Clock;
+using pm::core::Compositor;
+using test_support::PlatformTest;
+
+constexpr PCSZ kOwnerClass = "ListBoxTestOwner";
+constexpr USHORT kId = 42;
+constexpr LONG kOwnerX = 100, kOwnerY = 100;
+constexpr LONG kBoxX = 20, kBoxY = 20, kBoxCx = 200;
+
+// How the owner answers WM_DRAWITEM.
+enum class OwnerDraw {
+    kRefuse,            // answers FALSE: the list box draws the item
+    kNothingKeep,       // draws nothing, answers TRUE and leaves the states
+    kFillKeep,          // fills the item in kOwnerFill, answers TRUE and leaves the states
+    kFillClear,         // fills it (kOwnerSelectedFill when selected), clears both states, TRUE
+};
+constexpr LONG kOwnerFill = CLR_GREEN;
+constexpr LONG kOwnerSelectedFill = CLR_RED;
+
+struct Notice {
+    USHORT id;
+    USHORT code;
+    HWND hwnd;
+};
+
+struct OwnerLog {
+    std::vector<Notice> notices;
+    std::vector<OWNERITEM> drawn;  // the records as the owner received them
+    std::vector<ULONG> measure_ids;
+    LONG measured_height = 0;      // WM_MEASUREITEM's answer; 0 answers nothing
+    OwnerDraw draw = OwnerDraw::kRefuse;
+};
+OwnerLog g_owner;
+
+MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_CONTROL:
+            g_owner.notices.push_back({SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<HWND>(LONGFROMMP(mp2))});
+            return nullptr;
+        case WM_MEASUREITEM:
+            g_owner.measure_ids.push_back(LONGFROMMP(mp1));
+            return MRFROM2SHORT(g_owner.measured_height, 0);
+        case WM_DRAWITEM: {
+            auto* item = static_cast<OWNERITEM*>(mp2);
+            g_owner.drawn.push_back(*item);
+            if (g_owner.draw == OwnerDraw::kRefuse) return MRFROMLONG(FALSE);
+            if (g_owner.draw == OwnerDraw::kFillKeep) WinFillRect(item->hps, &item->rclItem, kOwnerFill);
+            if (g_owner.draw == OwnerDraw::kFillClear) {
+                WinFillRect(item->hps, &item->rclItem, item->fsState ? kOwnerSelectedFill : kOwnerFill);
+                item->fsState = item->fsStateOld = FALSE;
+            }
+            return MRFROMLONG(TRUE);
+        }
+        case WM_PAINT: {
+            RECTL rect{};
+            const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
+            WinQueryWindowRect(hwnd, &rect);
+            WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
+            WinEndPaint(hps);
+            return nullptr;
+        }
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// The composed screen's pixel at a point of the desktop (origin lower-left), 0xRRGGBB.
+ULONG screen_pixel(POINTL at) {
+    cairo_surface_t* screen = Compositor::instance().screen();
+    cairo_surface_flush(screen);
+    const int row = static_cast<int>(Compositor::instance().height() - 1 - at.y);
+    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    return reinterpret_cast<const std::uint32_t*>(data)[at.x] & 0xFFFFFFu;
+}
+
+ULONG rgb(LONG color) { return pm::gfx::rgb_of(color); }
+
+class ListBox : public PlatformTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
+        ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
+        pm::controls::register_list_box(hab);
+        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
+        g_owner = OwnerLog{};
+        Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's click
+        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 300, 260,
+                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        ASSERT_NE(owner, NULLHANDLE);
+    }
+    void TearDown() override {
+        PlatformTest::TearDown();
+        Compositor::instance().flush();
+    }
+
+    // A list box in the owner, 200 pixels wide and cy high, placed without adjustment.
+    HWND make(ULONG style = 0, LONG cy = 120) {
+        box = track(WinCreateWindow(owner, WC_LISTBOX, "", WS_VISIBLE | style, kBoxX, kBoxY, kBoxCx, cy, owner,
+                                    HWND_TOP, kId, nullptr, nullptr));
+        EXPECT_NE(box, NULLHANDLE);
+        return box;
+    }
+    LONG send(ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) const {
+        return static_cast<LONG>(LONGFROMMR(WinSendMsg(box, msg, mp1, mp2)));
+    }
+    LONG insert(const char* text, SHORT where = LIT_END) const {
+        return send(LM_INSERTITEM, MPFROMSHORT(where), MPFROMP(text));
+    }
+    void insert_all(const std::vector<std::string>& texts) const {
+        for (const std::string& text : texts) insert(text.c_str());
+    }
+    std::string text_of(LONG index) const {
+        char buffer[256] = {};
+        send(LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof buffer), MPFROMP(buffer));
+        return buffer;
+    }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> out;
+        for (LONG i = 0; i < send(LM_QUERYITEMCOUNT); ++i) out.push_back(text_of(i));
+        return out;
+    }
+    std::vector<LONG> selection() const {
+        std::vector<LONG> out;
+        for (LONG i = send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)); i != LIT_NONE;
+             i = send(LM_QUERYSELECTION, MPFROMSHORT(i))) {
+            out.push_back(i);
+            if (out.size() > 100) break;
+        }
+        return out;
+    }
+    std::vector<USHORT> codes() const {
+        std::vector<USHORT> out;
+        for (const Notice& n : g_owner.notices) out.push_back(n.code);
+        return out;
+    }
+
+    void pump() const {
+        QMSG qmsg{};
+        for (int i = 0; i < 10'000; ++i) {
+            if (!WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) return;
+            WinDispatchMsg(hab, &qmsg);
+        }
+        ADD_FAILURE() << "the queue never empties";
+    }
+    void show() const {
+        pump();
+        Compositor::instance().flush();
+    }
+    void key(USHORT virtual_key, USHORT character = 0) const {
+        pm::input::key_pressed(virtual_key, 0, character);
+        pm::input::key_released(virtual_key, 0, character);
+        pump();
+    }
+    // The desktop point at x pixels into the item at index (as now scrolled), halfway up it.
+    POINTL item_point(LONG index, LONG x = 100) const {
+        const LONG top = send(LM_QUERYTOPINDEX);
+        const LONG height = item_height();
+        RECTL rect{};
+        WinQueryWindowRect(box, &rect);
+        const LONG y = rect.yTop - 2 - (index - top) * height - height / 2;
+        return POINTL{kOwnerX + kBoxX + x, kOwnerY + kBoxY + y};
+    }
+    LONG item_height() const {
+        // A plain list box's items are as high as its font, the font its owner has too.
+        const HPS hps = WinGetPS(box != NULLHANDLE ? box : owner);
+        FONTMETRICS metrics{};
+        GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+        WinReleasePS(hps);
+        return metrics.lMaxBaselineExt;
+    }
+    void move_pointer(POINTL at) const {
+        pm::input::pointer_moved(at);
+        pump();
+    }
+    void click(POINTL at) const {
+        move_pointer(at);
+        pm::input::button_pressed(1);
+        pump();
+        pm::input::button_released(1);
+        pump();
+    }
+
+    HWND owner = NULLHANDLE;
+    HWND box = NULLHANDLE;
+};
+
+// ---- Items ----
+
+struct InsertCase {
+    const char* name;
+    std::vector<std::pair<SHORT, const char*>> inserts;  // where, text
+    std::vector<LONG> results;
+    std::vector<std::string> order;
+};
+
+TEST_F(ListBox, InsertsInPlaceAtTheEndAndSorted) {
+    const std::vector<InsertCase> cases = {
+        {"at the end", {{LIT_END, "a"}, {LIT_END, "b"}, {LIT_END, "c"}}, {0, 1, 2}, {"a", "b", "c"}},
+        {"at indexes", {{0, "b"}, {0, "a"}, {2, "d"}, {2, "c"}}, {0, 0, 2, 2}, {"a", "b", "c", "d"}},
+        {"ascending, case-insensitive",
+         {{LIT_SORTASCENDING, "pear"}, {LIT_SORTASCENDING, "Apple"}, {LIT_SORTASCENDING, "fig"}},
+         {0, 0, 1},
+         {"Apple", "fig", "pear"}},
+        {"descending",
+         {{LIT_SORTDESCENDING, "b"}, {LIT_SORTDESCENDING, "c"}, {LIT_SORTDESCENDING, "a"}},
+         {0, 0, 2},
+         {"c", "b", "a"}},
+        {"equal texts keep their order",
+         {{LIT_SORTASCENDING, "x1"}, {LIT_SORTASCENDING, "X"}, {LIT_SORTASCENDING, "x"}},
+         {0, 0, 1},
+         {"X", "x", "x1"}},
+        {"past the end is an error", {{0, "a"}, {2, "b"}, {-4, "c"}}, {0, LIT_ERROR, LIT_ERROR}, {"a"}},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        make();
+        std::vector<LONG> results;
+        for (const auto& [where, text] : c.inserts) results.push_back(insert(text, where));
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(texts(), c.order);
+        WinDestroyWindow(box);
+    }
+}
+
+TEST_F(ListBox, ItemTextHandleAndDeletionRoundTrip) {
+    make();
+    insert_all({"one", "two", "three"});
+    EXPECT_EQ(send(LM_QUERYITEMCOUNT), 3);
+    EXPECT_EQ(send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(2)), 5);
+    EXPECT_EQ(send(LM_QUERYITEMTEXTLENGTH, MPFROMSHORT(3)), LIT_ERROR);
+
+    EXPECT_EQ(send(LM_SETITEMTEXT, MPFROMSHORT(1), MPFROMP("zwei")), TRUE);
+    EXPECT_EQ(send(LM_SETITEMTEXT, MPFROMSHORT(7), MPFROMP("x")), FALSE);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"one", "zwei", "three"}));
+
+    EXPECT_EQ(send(LM_SETITEMHANDLE, MPFROMSHORT(2), MPFROMLONG(0xCAFE)), TRUE);
+    EXPECT_EQ(send(LM_SETITEMHANDLE, MPFROMSHORT(3), MPFROMLONG(1)), FALSE);
+    EXPECT_EQ(send(LM_QUERYITEMHANDLE, MPFROMSHORT(2)), 0xCAFE);
+    EXPECT_EQ(send(LM_QUERYITEMHANDLE, MPFROMSHORT(0)), 0);
+
+    // The handle travels with its item when an item before it goes.
+    EXPECT_EQ(send(LM_DELETEITEM, MPFROMSHORT(0)), 2);
+    EXPECT_EQ(send(LM_QUERYITEMHANDLE, MPFROMSHORT(1)), 0xCAFE);
+    EXPECT_EQ(send(LM_DELETEITEM, MPFROMSHORT(5)), LIT_ERROR);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"zwei", "three"}));
+
+    EXPECT_EQ(send(LM_DELETEALL), TRUE);
+    EXPECT_EQ(send(LM_QUERYITEMCOUNT), 0);
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), LIT_NONE);
+}
+
+TEST_F(ListBox, QueryItemTextTruncatesToTheBuffer) {
+    make();
+    insert("Hello");
+    struct Case {
+        USHORT size;
+        LONG length;
+        std::string text;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, "untouched"}, {1, 0, ""}, {3, 2, "He"}, {5, 4, "Hell"},
+                                           {6, 5, "Hello"}, {50, 5, "Hello"}}) {
+        SCOPED_TRACE(c.size);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "untouched");
+        EXPECT_EQ(send(LM_QUERYITEMTEXT, MPFROM2SHORT(0, c.size), MPFROMP(buffer)), c.length);
+        EXPECT_EQ(std::string(buffer), c.text);
+    }
+    char buffer[8] = "x";
+    EXPECT_EQ(send(LM_QUERYITEMTEXT, MPFROM2SHORT(1, sizeof buffer), MPFROMP(buffer)), 0);
+}
+
+TEST_F(ListBox, SearchStringFindsExactPrefixAndSubstring) {
+    make();
+    insert_all({"Apple", "apricot", "banana", "Band", "apple"});
+    struct Case {
+        USHORT flags;
+        SHORT after;
+        const char* text;
+        LONG found;
+    };
+    const std::vector<Case> cases = {
+        {0, LIT_FIRST, "apple", 0},
+        {0, 0, "apple", 4},
+        {LSS_CASESENSITIVE, LIT_FIRST, "apple", 4},
+        {LSS_PREFIX, LIT_FIRST, "AP", 0},
+        {LSS_PREFIX, 1, "ap", 4},
+        {LSS_PREFIX, 4, "ap", 0},  // wraps round
+        {LSS_PREFIX | LSS_CASESENSITIVE, LIT_FIRST, "Ban", 3},
+        {LSS_SUBSTRING, LIT_FIRST, "NAN", 2},
+        {0, LIT_FIRST, "app", LIT_NONE},
+        {LSS_SUBSTRING, LIT_FIRST, "kiwi", LIT_NONE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " after " + std::to_string(c.after));
+        EXPECT_EQ(send(LM_SEARCHSTRING, MPFROM2SHORT(c.flags, c.after), MPFROMP(c.text)), c.found);
+    }
+}
+
+// ---- Selection ----
+
+TEST_F(ListBox, SingleSelectionKeepsOneItemAndNotifies) {
+    make();
+    insert_all({"a", "b", "c", "d"});
+    EXPECT_EQ(send(LM_QUERYSELECTION, MPFROMSHORT(LIT_FIRST)), LIT_NONE);
+    EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE)), TRUE);
+    EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(TRUE)), TRUE);
+    EXPECT_EQ(selection(), std::vector<LONG>{3});
+    EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(9), MPFROMLONG(TRUE)), FALSE);
+    EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(TRUE)), TRUE);  // no change, no notice
+    ASSERT_EQ(g_owner.notices.size(), 2u);
+    EXPECT_EQ(g_owner.notices[0].id, kId);
+    EXPECT_EQ(g_owner.notices[0].code, LN_SELECT);
+    EXPECT_EQ(g_owner.notices[0].hwnd, box);
+    EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMLONG(FALSE)), TRUE);
+    EXPECT_TRUE(selection().empty());
+    // Deleting the selected item takes its selection with it.
+    send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
+    send(LM_DELETEITEM, MPFROMSHORT(2));
+    EXPECT_TRUE(selection().empty());
+}
+
+TEST_F(ListBox, MultipleSelectionKeepsEachItemsOwnState) {
+    make(LS_MULTIPLESEL);
+    insert_all({"a", "b", "c", "d", "e"});
+    send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+    send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(TRUE));
+    send(LM_SELECTITEM, MPFROMSHORT(4), MPFROMLONG(TRUE));
+    EXPECT_EQ(selection(), (std::vector<LONG>{1, 3, 4}));
+    send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(FALSE));
+    EXPECT_EQ(selection(), (std::vector<LONG>{1, 4}));
+    // An insertion before selected items moves their selection with them.
+    insert("new", 0);
+    EXPECT_EQ(selection(), (std::vector<LONG>{2, 5}));
+}
+
+// ---- Keyboard and pointer ----
+
+TEST_F(ListBox, KeyboardWalksTheSelectionAndKeepsItVisible) {
+    ASSERT_GT(item_height(), 0);
+    make(0, 4 + 4 * item_height());  // four items shown
+    insert_all({"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet"});
+    WinSetFocus(HWND_DESKTOP, box);
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), box);
+    struct Step {
+        const char* name;
+        USHORT virtual_key;
+        USHORT character;
+        LONG selected;
+    };
+    const std::vector<Step> steps = {
+        {"Down from the cursor on the top item", VK_DOWN, 0, 1}, {"Down", VK_DOWN, 0, 2},       {"End", VK_END, 0, 9},
+        {"Down at the end", VK_DOWN, 0, 9},   {"Home", VK_HOME, 0, 0},       {"Up at the top", VK_UP, 0, 0},
+        {"Page down", VK_PAGEDOWN, 0, 3},     {"Page down", VK_PAGEDOWN, 0, 6}, {"Page up", VK_PAGEUP, 0, 3},
+        {"letter", 0, 'g', 6},                {"capital", 0, 'A', 0},         {"no item", 0, 'z', 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        key(step.virtual_key, step.character);
+        EXPECT_EQ(selection(), std::vector<LONG>{step.selected});
+        const LONG top = send(LM_QUERYTOPINDEX);
+        EXPECT_LE(top, step.selected);
+        EXPECT_LT(step.selected, top + 4);
+    }
+    g_owner.notices.clear();
+    key(VK_ENTER);
+    EXPECT_EQ(codes(), std::vector<USHORT>{LN_ENTER});
+    // Keys it has no use for go on to the owner (its WM_CHAR reaches the owner's procedure).
+    g_owner.notices.clear();
+    key(VK_TAB);
+    EXPECT_TRUE(g_owner.notices.empty());
+    EXPECT_EQ(selection(), std::vector<LONG>{0});
+}
+
+TEST_F(ListBox, SpaceTogglesInMultipleSelection) {
+    make(LS_MULTIPLESEL);
+    insert_all({"a", "b", "c"});
+    WinSetFocus(HWND_DESKTOP, box);
+    key(VK_DOWN);  // the cursor starts on the top item
+    key(VK_DOWN);
+    EXPECT_TRUE(selection().empty()) << "the arrows move only the cursor";
+    key(VK_SPACE, ' ');
+    key(VK_UP);
+    key(VK_SPACE, ' ');
+    EXPECT_EQ(selection(), (std::vector<LONG>{1, 2}));
+    key(VK_SPACE, ' ');
+    EXPECT_EQ(selection(), std::vector<LONG>{2});
+}
+
+TEST_F(ListBox, ClickSelectsTakesTheFocusAndDragMovesTheSelection) {
+    make();
+    insert_all({"a", "b", "c", "d", "e"});
+    show();
+    click(item_point(2));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), box);
+    EXPECT_EQ(selection(), std::vector<LONG>{2});
+    EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SETFOCUS, LN_SELECT}));
+
+    Clock::advance(std::chrono::seconds(2));
+    g_owner.notices.clear();
+    move_pointer(item_point(0));
+    pm::input::button_pressed(1);
+    pump();
+    move_pointer(item_point(3));
+    EXPECT_EQ(selection(), std::vector<LONG>{3});
+    pm::input::button_released(1);
+    pump();
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SELECT, LN_SELECT}));
+
+    Clock::advance(std::chrono::seconds(2));
+    g_owner.notices.clear();
+    click(item_point(1));
+    click(item_point(1));
+    EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SELECT, LN_ENTER}));
+
+    WinSetFocus(HWND_DESKTOP, owner);
+    EXPECT_EQ(g_owner.notices.back().code, LN_KILLFOCUS);
+}
+
+// ---- Owner draw ----
+
+struct HandshakeCase {
+    const char* name;
+    OwnerDraw draw;
+    bool selected;
+    ULONG expected;  // the item's pixel where no text is
+};
+
+TEST_F(ListBox, OwnerDrawHandshakeDecidesWhoDrawsTheEmphasis) {
+    const ULONG entry = rgb(SYSCLR_ENTRYFIELD);
+    const std::vector<HandshakeCase> cases = {
+        {"refused, unselected: the list box draws it", OwnerDraw::kRefuse, false, entry},
+        {"refused, selected: the list box highlights", OwnerDraw::kRefuse, true, rgb(SYSCLR_HILITEBACKGROUND)},
+        {"drawn, states kept, unselected", OwnerDraw::kFillKeep, false, rgb(kOwnerFill)},
+        {"drawn, states kept, selected: inverted", OwnerDraw::kFillKeep, true, rgb(kOwnerFill) ^ 0xFFFFFFu},
+        {"nothing drawn, states kept, selected: inverted", OwnerDraw::kNothingKeep, true, entry ^ 0xFFFFFFu},
+        {"drawn, states cleared, selected: left alone", OwnerDraw::kFillClear, true, rgb(kOwnerSelectedFill)},
+        {"drawn, states cleared, unselected", OwnerDraw::kFillClear, false, rgb(kOwnerFill)},
+    };
+    for (const HandshakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_owner = OwnerLog{};
+        g_owner.draw = c.draw;
+        g_owner.measured_height = 20;
+        make(LS_OWNERDRAW);
+        insert_all({"first", "second"});
+        if (c.selected) send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+        show();
+        // Far right in item 1, away from any text; item 0 is never selected.
+        const POINTL at{kOwnerX + kBoxX + kBoxCx - 10, kOwnerY + kBoxY + 120 - 2 - 20 - 10};
+        EXPECT_EQ(screen_pixel(at), c.expected);
+        const POINTL other{at.x, at.y + 20};
+        EXPECT_EQ(screen_pixel(other), c.draw == OwnerDraw::kRefuse || c.draw == OwnerDraw::kNothingKeep
+                                           ? entry
+                                           : rgb(kOwnerFill));
+        WinDestroyWindow(box);
+    }
+}
+
+TEST_F(ListBox, OwnerItemRecordDescribesTheItem) {
+    g_owner.draw = OwnerDraw::kFillKeep;
+    g_owner.measured_height = 20;
+    make(LS_OWNERDRAW, 124);
+    insert_all({"first", "second", "third"});
+    send(LM_SETITEMHANDLE, MPFROMSHORT(1), MPFROMLONG(77));
+    send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+    show();
+    ASSERT_EQ(g_owner.drawn.size(), 3u);
+    for (LONG i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const OWNERITEM& item = g_owner.drawn[static_cast<std::size_t>(i)];
+        EXPECT_EQ(item.hwnd, box);
+        EXPECT_NE(item.hps, NULLHANDLE);
+        EXPECT_EQ(item.idItem, i);
+        EXPECT_EQ(item.hItem, i == 1 ? 77u : 0u);
+        EXPECT_EQ(item.fsState, i == 1 ? ULONG{TRUE} : ULONG{FALSE});
+        EXPECT_EQ(item.fsStateOld, ULONG{FALSE}) << "never drawn before";
+        EXPECT_EQ(item.rclItem.yTop, 124 - 2 - 20 * i);
+        EXPECT_EQ(item.rclItem.yTop - item.rclItem.yBottom, 20);
+        EXPECT_EQ(item.rclItem.xLeft, 2);
+        EXPECT_EQ(item.rclItem.xRight, kBoxCx - 2);
+    }
+    // Moving the selection: the old and new states as drawn last time.
+    g_owner.drawn.clear();
+    send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
+    show();
+    ASSERT_EQ(g_owner.drawn.size(), 3u);
+    EXPECT_EQ(g_owner.drawn[1].fsState, ULONG{FALSE});
+    EXPECT_EQ(g_owner.drawn[1].fsStateOld, ULONG{TRUE});
+    EXPECT_EQ(g_owner.drawn[2].fsState, ULONG{TRUE});
+    EXPECT_EQ(g_owner.drawn[2].fsStateOld, ULONG{FALSE});
+}
+
+TEST_F(ListBox, MeasuredHeightIsAskedOnceAndUsed) {
+    g_owner.draw = OwnerDraw::kFillKeep;
+    g_owner.measured_height = 23;
+    make(LS_OWNERDRAW, 200);
+    insert_all({"a", "b", "c"});
+    show();
+    send(LM_SETTOPINDEX, MPFROMSHORT(0));
+    WinInvalidateRect(box, nullptr, FALSE);
+    show();
+    EXPECT_EQ(g_owner.measure_ids, std::vector<ULONG>{kId});
+    ASSERT_GE(g_owner.drawn.size(), 2u);
+    EXPECT_EQ(g_owner.drawn[0].rclItem.yTop - g_owner.drawn[0].rclItem.yBottom, 23);
+    EXPECT_EQ(g_owner.drawn[0].rclItem.yBottom, g_owner.drawn[1].rclItem.yTop);
+}
+
+// ---- Size ----
+
+TEST_F(ListBox, AdjustWindowPosMakesTheHeightWholeItems) {
+    struct Case {
+        const char* name;
+        ULONG style;
+        ULONG flags;
+        LONG asked;
+        LONG expected;  // in items of 20 pixels plus the border, or -1 for exactly as asked
+    };
+    const std::vector<Case> cases = {
+        {"rounded down", 0, SWP_MOVE | SWP_SIZE, 4 + 20 * 3 + 13, 3},
+        {"already whole", 0, SWP_MOVE | SWP_SIZE, 4 + 20 * 5, 5},
+        {"size alone", 0, SWP_SIZE, 4 + 20 * 2 + 19, 2},
+        {"at least one item", 0, SWP_SIZE, 9, 1},
+        {"LS_NOADJUSTPOS", LS_NOADJUSTPOS, SWP_MOVE | SWP_SIZE, 77, -1},
+        {"SWP_NOADJUST", 0, SWP_MOVE | SWP_SIZE | SWP_NOADJUST, 77, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.style, 100);
+        send(LM_SETITEMHEIGHT, MPFROMLONG(20));
+        const LONG top_edge = 10 + 150;
+        ASSERT_TRUE(WinSetWindowPos(box, NULLHANDLE, 5, top_edge - c.asked, 150, c.asked, c.flags));
+        SWP swp{};
+        WinQueryWindowPos(box, &swp);
+        const LONG expected = c.expected < 0 ? c.asked : 4 + 20 * c.expected;
+        EXPECT_EQ(swp.cy, expected);
+        EXPECT_EQ(swp.cx, 150);
+        if ((c.flags & SWP_MOVE) != 0) {
+            EXPECT_EQ(swp.y + swp.cy, top_edge) << "the top edge stays";
+        }
+        WinDestroyWindow(box);
+    }
+}
+
+TEST_F(ListBox, AnswersNoDialogCode) {
+    make();
+    EXPECT_EQ(send(WM_QUERYDLGCODE), 0);
+}
+
+// ---- Look ----
+
+TEST_F(ListBox, LooksLikeTheOldPlatformsListBox) {
+    const LONG height = item_height();
+    ASSERT_GT(height, 0);
+    make(0, 4 + 6 * height);
+    insert_all({"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape", "Hazelnut"});
+    send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
+    WinSetFocus(HWND_DESKTOP, box);
+    show();
+    Compositor::instance().write_png("/tmp/listbox.png");
+    const LONG left = kOwnerX + kBoxX, bottom = kOwnerY + kBoxY, top = bottom + 4 + 6 * height - 1;
+    EXPECT_EQ(screen_pixel({left, top}), rgb(SYSCLR_BUTTONDARK)) << "sunken: dark at the top left";
+    EXPECT_EQ(screen_pixel({left + kBoxCx - 1, bottom}), rgb(SYSCLR_BUTTONLIGHT)) << "light at the bottom right";
+    EXPECT_EQ(screen_pixel(item_point(0, kBoxCx - 10)), rgb(SYSCLR_ENTRYFIELD));
+    EXPECT_EQ(screen_pixel(item_point(2, kBoxCx - 10)), rgb(SYSCLR_HILITEBACKGROUND));
+    // Some text pixels of the selected item are in the highlight text colour.
+    bool hilite_text = false;
+    for (LONG x = 3; x < 40 && !hilite_text; ++x) {
+        for (LONG dy = -4; dy <= 4; ++dy) {
+            POINTL at = item_point(2, x);
+            at.y += dy;
+            hilite_text = hilite_text || screen_pixel(at) == rgb(SYSCLR_HILITEFOREGROUND);
+        }
+    }
+    EXPECT_TRUE(hilite_text);
+
+    // The focus emphasis: a dotted line along the top of the cursor item, gone with the focus.
+    const auto dots_along_top = [&] {
+        show();
+        POINTL at = item_point(2, 0);
+        at.y += height / 2 - 1;  // the item's top row
+        LONG dots = 0;
+        for (LONG x = 10; x < 60; ++x) dots += screen_pixel({at.x + x, at.y}) == rgb(SYSCLR_HILITEFOREGROUND) ? 1 : 0;
+        return dots;
+    };
+    ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), box);
+    EXPECT_GE(dots_along_top(), 20);
+    WinSetFocus(HWND_DESKTOP, owner);
+    EXPECT_EQ(dots_along_top(), 0);
+}
+
+}  // namespace
