@@ -1,20 +1,18 @@
-// A demonstration of the window system until the program itself lands: a window on the
-// desktop, painted with the platform's drawing calls, whose title line counts the ticks of a
-// timer. It ends when the host window is closed, when a script ends, or, headless without a
-// script, once everything is painted.
+// A demonstration of the window system until the program itself lands: a window on the desktop
+// with the predefined controls (a label, an entry field, a list box, a check box and push
+// buttons), painted and run by the platform. "~Exit" or closing the host window ends it; on the
+// headless display it runs under a script (PM_SCRIPT), or paints once and ends.
 #include <pm/pm.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
 namespace {
 
-constexpr ULONG kTimerId = 1;
-constexpr LONG kWidth = 360;
-constexpr LONG kHeight = 160;
-
-ULONG cTicks = 0;
+constexpr LONG kWidth = 380;
+constexpr LONG kHeight = 220;
+constexpr LONG kTitleHeight = 22;
+constexpr USHORT kIdExit = 2;
 
 void PaintDemo(HWND hwnd) {
     RECTL rcl;
@@ -22,26 +20,42 @@ void PaintDemo(HWND hwnd) {
     WinQueryWindowRect(hwnd, &rcl);
     WinFillRect(hps, &rcl, SYSCLR_DIALOGBACKGROUND);
     WinDrawBorder(hps, &rcl, 1, 1, CLR_BLACK, CLR_BLACK, DB_STANDARD);
-    RECTL rclTitle{1, kHeight - 21, kWidth - 1, kHeight - 1};
+    RECTL rclTitle{1, kHeight - kTitleHeight - 1, kWidth - 1, kHeight - 1};
     WinFillRect(hps, &rclTitle, SYSCLR_ACTIVETITLE);
-    char szTitle[64];
-    std::snprintf(szTitle, sizeof szTitle, "Nelk platform demonstration - tick %u", static_cast<unsigned>(cTicks));
-    WinDrawText(hps, -1, szTitle, &rclTitle, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE, DT_CENTER | DT_VCENTER);
-    RECTL rclText{10, 10, kWidth - 10, kHeight - 30};
-    WinDrawText(hps, -1, "Windows, queues, timers, painting and the compositor of the window system.", &rclText,
-                SYSCLR_WINDOWTEXT, SYSCLR_DIALOGBACKGROUND, DT_LEFT | DT_VCENTER | DT_WORDBREAK);
+    WinDrawText(hps, -1, "Nelk platform demonstration", &rclTitle, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE,
+                DT_CENTER | DT_VCENTER);
     WinEndPaint(hps);
 }
 
 MRESULT fnwpDemo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_PAINT: PaintDemo(hwnd); return nullptr;
-        case WM_TIMER:
-            ++cTicks;
-            WinInvalidateRect(hwnd, nullptr, FALSE);
+        case WM_COMMAND:
+            if (SHORT1FROMMP(mp1) == kIdExit) WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
             return nullptr;
         default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
+}
+
+HWND Control(HWND hwndParent, PCSZ pszClass, PCSZ pszText, ULONG flStyle, LONG x, LONG y, LONG cx, LONG cy,
+             USHORT id) {
+    return WinCreateWindow(hwndParent, pszClass, pszText, WS_VISIBLE | flStyle, x, y, cx, cy, hwndParent,
+                           HWND_BOTTOM, id, nullptr, nullptr);
+}
+
+void CreateControls(HWND hwnd) {
+    Control(hwnd, WC_STATIC, "~Name:", SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC, 16, 150, 60, 20, 10);
+    const HWND hwndEntry =
+        Control(hwnd, WC_ENTRYFIELD, "Nelk", ES_MARGIN | WS_TABSTOP | WS_GROUP, 80, 152, 180, 18, 11);
+    const HWND hwndList = Control(hwnd, WC_LISTBOX, "", WS_TABSTOP | WS_GROUP, 16, 50, 160, 90, 12);
+    for (PCSZ pszItem : {"Frames", "Buttons", "Entry fields", "List boxes", "Scroll bars", "Menus"}) {
+        WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(pszItem));
+    }
+    WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
+    Control(hwnd, WC_BUTTON, "~Quick help", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 200, 110, 150, 20, 13);
+    Control(hwnd, WC_BUTTON, "~Dialog", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 200, 14, 80, 26, 1);
+    Control(hwnd, WC_BUTTON, "~Exit", BS_PUSHBUTTON | WS_TABSTOP, 290, 14, 80, 26, kIdExit);
+    WinSetFocus(HWND_DESKTOP, hwndEntry);
 }
 
 }  // namespace
@@ -50,12 +64,12 @@ int main() {
     const HAB hab = WinInitialize(0);
     if (hab == NULLHANDLE) return 0;
     const HMQ hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, "Demo", fnwpDemo, CS_SIZEREDRAW, 0);
+    WinRegisterClass(hab, "Demo", fnwpDemo, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0);
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kWidth) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kHeight) / 2;
-    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, "Demo", "Nelk", WS_VISIBLE, x, y, kWidth, kHeight, NULLHANDLE,
-                                      HWND_TOP, 1, nullptr, nullptr);
-    WinStartTimer(hab, hwnd, kTimerId, 1000);
+    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, "Demo", "Nelk", WS_VISIBLE | WS_CLIPCHILDREN, x, y, kWidth,
+                                      kHeight, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
+    CreateControls(hwnd);
 
     // Headless without a script nothing would ever happen: paint once and end.
     const char* display = std::getenv("PM_DISPLAY");

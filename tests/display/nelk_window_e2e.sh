@@ -34,17 +34,19 @@ expect_pixel() {
     [[ $got == "$4" ]] || fail "$what at ($2, $3) is ($got), expected ($4)"
 }
 
-# The program's window: 360 x 160, centred, a title strip 20 pixels high along its top.
-left=$(((1024 - 360) / 2))
-top=$((768 - (768 - 160) / 2 - 160))
+# The program's window: 380 x 220, centred, a title strip 22 pixels high along its top, its
+# face bare to the right of the entry field.
+left=$(((1024 - 380) / 2))
+top=$((768 - (768 - 220) / 2 - 220))
 shown() {
     xwd -root -silent >"$tmp/screen.xwd" && convert "$tmp/screen.xwd" -depth 8 "rgb:$tmp/screen.rgb" &&
-        [[ $(pixel $((left + 180)) $((top + 100))) == "204 204 204" ]]
+        [[ $(pixel $((left + 300)) $((top + 60))) == "204 204 204" ]]
 }
-wait_for 50 shown || fail "the window's face never showed (at $((left + 180)), $((top + 100)): $(pixel $((left + 180)) $((top + 100))))"
+wait_for 50 shown || fail "the window's face never showed (at $((left + 300)), $((top + 60)): $(pixel $((left + 300)) $((top + 60))))"
 expect_pixel "the desktop" 5 5 "0 128 128"
 expect_pixel "the desktop beside the window" $((left - 3)) $((top + 50)) "0 128 128"
 expect_pixel "the window's border" "$left" $((top + 100)) "0 0 0"
+expect_pixel "the entry field" $((left + 240)) $((top + 58)) "255 255 204"
 read -r -a title <<<"$(pixel $((left + 10)) $((top + 10)))"
 ((title[2] > 100 && title[0] < 60 && title[1] < 60)) || fail "the title strip is (${title[*]}), not dark blue"
 
