@@ -3,6 +3,7 @@
 namespace pm::controls {
 
 void register_controls(HAB hab) {
+    register_frame(hab);
     register_button(hab);
     register_static(hab);
     register_scroll_bar(hab);

@@ -1,5 +1,6 @@
 // The platform's default answers to messages a window procedure leaves alone.
 #include "core/window.h"
+#include "pm/ctl_frame.h"
 
 using namespace pm::core;
 
@@ -41,6 +42,12 @@ MRESULT activate_on_click(HWND hwnd) {
     return MRFROMLONG(FALSE);
 }
 
+// A client stands for its frame: the system commands it leaves alone are the frame's.
+MRESULT pass_syscommand_to_frame(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    if (WinQueryWindowUShort(hwnd, QWS_ID) != FID_CLIENT) return nullptr;
+    return WinSendMsg(WinQueryWindow(hwnd, QW_PARENT), WM_SYSCOMMAND, mp1, mp2);
+}
+
 }  // namespace
 
 extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -52,6 +59,7 @@ extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case WM_CONTROLPOINTER: return mp2;
         case WM_MOUSEMOVE: return set_pointer(hwnd);
         case WM_CHAR: return pass_key_to_owner(hwnd, mp1, mp2);
+        case WM_SYSCOMMAND: return pass_syscommand_to_frame(hwnd, mp1, mp2);
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
         case WM_BUTTON3DOWN: return activate_on_click(hwnd);

@@ -34,7 +34,9 @@ HPS window_ps(HWND hwnd, const Region* limit, bool validate, PRECTL bounds) {
         target.font = font_name_size(*w);
         Region pixels = visible_region(*w);
         if (limit != nullptr) pixels.intersect(*limit);
-        if (validate) validate_locked(*w, Region::from_rect(RECTL{0, 0, w->cx, w->cy}), false);
+        // What waited outside the window (it has shrunk since) is validated too, else WM_PAINT
+        // would come back for it for ever.
+        if (validate) validate_locked(*w, Region::from_rect(RECTL{0, 0, w->cx, w->cy}).unite(w->invalid), false);
         if (bounds != nullptr) {
             const pixman_box32_t box = pixels.extents();
             *bounds = RECTL{box.x1, box.y1, box.x2, box.y2};

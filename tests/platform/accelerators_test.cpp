@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -298,8 +299,14 @@ TEST_F(AcceleratorsTest, SystemKeysForEveryFrame) {
         translate(virtual_key(frame, VK_F1), Expected{WM_HELP, 0});
     }
     {
-        SCOPED_TRACE("Alt+F4 closes the frame");
-        translate(virtual_key(control, VK_F4, KC_ALT), Expected{WM_SYSCOMMAND, SC_CLOSE});
+        SCOPED_TRACE("Alt with F4, F5, F7 to F10 are the frame's system commands");
+        const std::pair<USHORT, USHORT> system_keys[] = {{VK_F4, SC_CLOSE},   {VK_F5, SC_RESTORE},
+                                                         {VK_F7, SC_MOVE},    {VK_F8, SC_SIZE},
+                                                         {VK_F9, SC_MINIMIZE}, {VK_F10, SC_MAXIMIZE}};
+        for (const auto& [key, command] : system_keys) {
+            translate(virtual_key(control, key, KC_ALT), Expected{WM_SYSCOMMAND, command});
+        }
+        translate(virtual_key(control, VK_F6, KC_ALT), kNone);
     }
     {
         SCOPED_TRACE("other keys");

@@ -692,7 +692,7 @@ TEST_F(InputKeyboardTest, key_press_and_release_give_wm_char_to_the_focus_window
         {"virtual key with a character", {}, {VK_ENTER, 0x1C, '\r'}, KC_CHAR | KC_VIRTUALKEY | KC_SCANCODE},
         {"Shift+Tab", {kShift}, {VK_BACKTAB, 0x0F, 0}, KC_VIRTUALKEY | KC_SCANCODE | KC_SHIFT},
         {"Ctrl+Delete", {kCtrl}, {VK_DELETE, 0x53, 0}, KC_VIRTUALKEY | KC_SCANCODE | KC_CTRL},
-        {"Alt+F10", {kAlt}, {VK_F10, 0x44, 0}, KC_VIRTUALKEY | KC_SCANCODE | KC_ALT},
+        {"Alt+F6", {kAlt}, {VK_F6, 0x40, 0}, KC_VIRTUALKEY | KC_SCANCODE | KC_ALT},
         {"Ctrl+Alt+Home", {kCtrl, kAlt}, {VK_HOME, 0x47, 0}, KC_VIRTUALKEY | KC_SCANCODE | KC_CTRL | KC_ALT},
         {"scan code only", {}, {0, 0x5B, 0}, KC_SCANCODE},
         {"character without a scan code", {}, {0, 0, 0x82}, KC_CHAR},

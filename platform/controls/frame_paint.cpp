@@ -1,0 +1,64 @@
+// How a frame looks: the old platform's raised 3-D border (a sizing border with a groove inside
+// it, a dialog border as a thick raised edge, a thin border as a line), in the active or the
+// inactive border colour, and the dialog background wherever the frame controls leave the frame
+// uncovered. A minimised frame is a raised tile.
+#include "controls/control_look.h"
+#include "controls/frame.h"
+#include "pm/gpi.h"
+
+namespace pm::controls {
+
+namespace {
+
+RECTL inset(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
+
+void outline(HPS hps, const RECTL& r, LONG color) {
+    GpiSetColor(hps, color);
+    POINTL corner{r.xLeft, r.yBottom};
+    GpiMove(hps, &corner);
+    POINTL opposite{r.xRight - 1, r.yTop - 1};
+    GpiBox(hps, DRO_OUTLINE, &opposite, 0, 0);
+}
+
+void paint_border(HPS hps, const RECTL& all, ULONG style, bool active) {
+    const LONG width = border_width(style);
+    if (width <= 0) return;
+    if ((style & (FS_SIZEBORDER | FS_DLGBORDER)) == 0) {
+        outline(hps, all, SYSCLR_WINDOWFRAME);
+        return;
+    }
+    RECTL ring = all;
+    WinFillRect(hps, &ring, active ? SYSCLR_ACTIVEBORDER : SYSCLR_INACTIVEBORDER);
+    if (style & FS_SIZEBORDER) {
+        // Raised outside, sunk inside: the groove of a border that can be dragged.
+        draw_edge(hps, all, true, 1);
+        draw_edge(hps, inset(all, width - 1), false, 1);
+    } else {
+        draw_edge(hps, all, true, width - 1);
+        outline(hps, inset(all, width - 1), SYSCLR_BUTTONDARK);
+    }
+}
+
+}  // namespace
+
+void paint_frame(HWND hwnd, const Frame& state) {
+    RECTL update{};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    if (hps == NULLHANDLE) return;
+    RECTL all{};
+    WinQueryWindowRect(hwnd, &all);
+    const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
+    if (style & WS_MINIMIZED) {
+        // FIXME: draw state.icon here once the platform can draw a pointer into a presentation
+        // space; until then a minimised frame is a plain raised tile.
+        draw_raised_face(hps, all);
+        WinEndPaint(hps);
+        return;
+    }
+    RECTL inside = inset(all, border_width(style));
+    WinFillRect(hps, &inside, SYSCLR_DIALOGBACKGROUND);
+    paint_border(hps, all, style, state.active);
+    WinEndPaint(hps);
+}
+
+}  // namespace pm::controls

@@ -1,0 +1,190 @@
+// Moving and sizing a frame: by the pointer (a drag with button 1 on the title bar or on the
+// sizing border; the frame captures the pointer until the button goes up) and by the keyboard
+// (SC_MOVE, SC_SIZE: the frame takes the focus until Enter or Esc). The frame follows at once,
+// through WinSetWindowPos; nothing here waits, so the thread's message loop keeps running.
+//
+// Pointer tracking reads the pointer's desktop position, not the message's coordinates: those are
+// in the frame's coordinates of when the move happened, and the frame has moved since.
+#include <algorithm>
+
+#include "controls/frame.h"
+
+namespace pm::controls {
+
+namespace {
+
+constexpr LONG kKeyStep = 8;  // pixels an arrow moves the frame or an edge
+
+LONG sys_value(LONG id) { return WinQuerySysValue(HWND_DESKTOP, id); }
+
+POINTL pointer_position() {
+    POINTL point{0, 0};
+    WinQueryPointerPos(HWND_DESKTOP, &point);
+    return point;
+}
+
+// The smallest frame sizing leaves: the border, the title row's boxes and a little of the rest.
+LONG min_width(HWND frame) {
+    return 2 * border_width(WinQueryWindowULong(frame, QWL_STYLE)) + 3 * sys_value(SV_CXMINMAXBUTTON) + 8;
+}
+LONG min_height(HWND frame) {
+    return 2 * border_width(WinQueryWindowULong(frame, QWL_STYLE)) + sys_value(SV_CYTITLEBAR) + 8;
+}
+
+bool minimized_or_maximized(HWND frame) {
+    return (WinQueryWindowULong(frame, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED)) != 0;
+}
+
+// Puts the frame where the start place moved by (dx, dy) gives, for the tracked edges.
+void apply(HWND frame, const Track& track, LONG dx, LONG dy) {
+    LONG x = track.start.x, y = track.start.y, cx = track.start.cx, cy = track.start.cy;
+    if (track.edges == TF_MOVE) {
+        x += dx;
+        y += dy;
+    } else {
+        const LONG wmin = std::min(min_width(frame), track.start.cx);
+        const LONG hmin = std::min(min_height(frame), track.start.cy);
+        if (track.edges & TF_LEFT) {
+            const LONG moved = std::min(dx, track.start.cx - wmin);
+            x += moved;
+            cx -= moved;
+        }
+        if (track.edges & TF_RIGHT) cx = std::max(wmin, cx + dx);
+        if (track.edges & TF_BOTTOM) {
+            const LONG moved = std::min(dy, track.start.cy - hmin);
+            y += moved;
+            cy -= moved;
+        }
+        if (track.edges & TF_TOP) cy = std::max(hmin, cy + dy);
+    }
+    WinSetWindowPos(frame, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+}
+
+void end_track(HWND frame, Frame& state) {
+    const Track track = state.track;
+    state.track = Track{};
+    if (track.keyboard) {
+        const HWND back = track.focus_before;
+        WinSetFocus(HWND_DESKTOP, back != NULLHANDLE && WinIsWindow(NULLHANDLE, back) ? back : frame);
+    } else if (WinQueryCapture(HWND_DESKTOP) == frame) {
+        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    }
+}
+
+bool start(HWND frame, Frame& state, ULONG edges, bool keyboard) {
+    if (state.track.active) return false;
+    const bool moving = edges == TF_MOVE;
+    const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    if (moving ? (style & WS_MAXIMIZED) != 0 : ((style & FS_SIZEBORDER) == 0 || minimized_or_maximized(frame))) {
+        return false;
+    }
+    Track track;
+    track.active = true;
+    track.keyboard = keyboard;
+    track.edges = edges;
+    track.start_pointer = pointer_position();
+    WinQueryWindowPos(frame, &track.start);
+    track.focus_before = WinQueryFocus(HWND_DESKTOP);
+    state.track = track;
+    if (keyboard) {
+        WinSetFocus(HWND_DESKTOP, frame);
+    } else {
+        WinSetCapture(HWND_DESKTOP, frame);
+    }
+    return true;
+}
+
+// The edge the first arrow of a keyboard size picks.
+ULONG edge_of_arrow(USHORT vk) {
+    switch (vk) {
+        case VK_LEFT: return TF_LEFT;
+        case VK_RIGHT: return TF_RIGHT;
+        case VK_UP: return TF_TOP;
+        case VK_DOWN: return TF_BOTTOM;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+bool begin_track(HWND frame, Frame& state, ULONG edges) { return start(frame, state, edges, false); }
+
+bool begin_keyboard_track(HWND frame, Frame& state, ULONG edges) { return start(frame, state, edges, true); }
+
+bool track_pointer_moved(HWND frame, Frame& state) {
+    if (!state.track.active || state.track.keyboard) return false;
+    const POINTL now = pointer_position();
+    apply(frame, state.track, now.x - state.track.start_pointer.x, now.y - state.track.start_pointer.y);
+    WinSetPointer(HWND_DESKTOP, state.track.edges == TF_MOVE ? WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)
+                                                             : sizing_pointer(state.track.edges));
+    return true;
+}
+
+bool track_button_up(HWND frame, Frame& state) {
+    if (!state.track.active || state.track.keyboard) return false;
+    track_pointer_moved(frame, state);
+    end_track(frame, state);
+    return true;
+}
+
+bool track_key(HWND frame, Frame& state, MPARAM mp1, MPARAM mp2) {
+    if (!state.track.active || !state.track.keyboard) return false;
+    const USHORT flags = SHORT1FROMMP(mp1);
+    if ((flags & KC_KEYUP) != 0 || (flags & KC_VIRTUALKEY) == 0) return true;
+    const USHORT vk = SHORT2FROMMP(mp2);
+    Track& track = state.track;
+    switch (vk) {
+        case VK_ENTER:
+        case VK_NEWLINE:
+            end_track(frame, state);
+            return true;
+        case VK_ESC:
+            WinSetWindowPos(frame, NULLHANDLE, track.start.x, track.start.y, track.start.cx, track.start.cy,
+                            SWP_MOVE | SWP_SIZE);
+            end_track(frame, state);
+            return true;
+        default:
+            break;
+    }
+    const ULONG edge = edge_of_arrow(vk);
+    if (edge == 0) return true;
+    if (track.edges == 0) {
+        track.edges = edge;  // the first arrow of a size only picks the edge
+        return true;
+    }
+    if (edge & (TF_LEFT | TF_RIGHT)) track.offset.x += edge == TF_LEFT ? -kKeyStep : kKeyStep;
+    if (edge & (TF_TOP | TF_BOTTOM)) track.offset.y += edge == TF_BOTTOM ? -kKeyStep : kKeyStep;
+    apply(frame, track, track.offset.x, track.offset.y);
+    return true;
+}
+
+ULONG sizing_edges_at(HWND frame, POINTL point) {
+    const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
+    if ((style & FS_SIZEBORDER) == 0 || (style & (WS_MINIMIZED | WS_MAXIMIZED)) != 0) return 0;
+    RECTL size{};
+    WinQueryWindowRect(frame, &size);
+    const LONG border = border_width(style);
+    const LONG corner = border + sys_value(SV_CYTITLEBAR);
+    const bool near_left = point.x < corner, near_right = point.x >= size.xRight - corner;
+    const bool near_bottom = point.y < corner, near_top = point.y >= size.yTop - corner;
+    ULONG edges = 0;
+    if (point.x < border) edges |= TF_LEFT | (near_bottom ? TF_BOTTOM : 0) | (near_top ? TF_TOP : 0);
+    if (point.x >= size.xRight - border) edges |= TF_RIGHT | (near_bottom ? TF_BOTTOM : 0) | (near_top ? TF_TOP : 0);
+    if (point.y < border) edges |= TF_BOTTOM | (near_left ? TF_LEFT : 0) | (near_right ? TF_RIGHT : 0);
+    if (point.y >= size.yTop - border) edges |= TF_TOP | (near_left ? TF_LEFT : 0) | (near_right ? TF_RIGHT : 0);
+    return edges;
+}
+
+HPOINTER sizing_pointer(ULONG edges) {
+    const bool horizontal = (edges & (TF_LEFT | TF_RIGHT)) != 0, vertical = (edges & (TF_TOP | TF_BOTTOM)) != 0;
+    LONG shape = SPTR_SIZEWE;
+    if (horizontal && vertical) {
+        const bool nw_se = ((edges & TF_LEFT) != 0) == ((edges & TF_TOP) != 0);
+        shape = nw_se ? SPTR_SIZENWSE : SPTR_SIZENESW;
+    } else if (vertical) {
+        shape = SPTR_SIZENS;
+    }
+    return WinQuerySysPointer(HWND_DESKTOP, shape, FALSE);
+}
+
+}  // namespace pm::controls

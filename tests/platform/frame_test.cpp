@@ -1,0 +1,526 @@
+// The frame window: which frame controls its flags create; where its controls go for each kind
+// of border; minimising, maximising and restoring with the restore words kept; SC_CLOSE and the
+// commands a frame passes on to its client; moving by the title bar and sizing by the border,
+// with the pointer and with the keyboard; the active and the inactive title bar on the screen.
+//
+// Frames are top-level windows created as the loader creates them (no size, then a client with
+// the id FID_CLIENT, then placed), so the layout seen is the one WM_SIZE makes. Input is injected
+// through pm::input and the queue pumped as a message loop would.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <pm/pm.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "controls/controls.h"
+#include "core/clock.h"
+#include "core/compositor.h"
+#include "gfx/colors.h"
+#include "input/input.h"
+#include "support/platform_fixture.h"
+
+namespace {
+
+using pm::core::Clock;
+using pm::core::Compositor;
+using test_support::PlatformTest;
+
+constexpr PCSZ kClientClass = "FrameTest.Client";
+constexpr LONG kClientColor = CLR_WHITE;
+const MRESULT kClientAnswer = MRFROMLONG(0x5A5A);
+
+struct Received {
+    ULONG msg;
+    MPARAM mp1;
+    MPARAM mp2;
+};
+std::vector<Received> g_received;
+
+MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_PAINT: {
+            RECTL rect{};
+            const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
+            WinFillRect(hps, &rect, kClientColor);
+            WinEndPaint(hps);
+            return nullptr;
+        }
+        case WM_CLOSE:
+        case WM_COMMAND:
+        case WM_HELP:
+        case WM_CONTROL:
+        case WM_MENUSELECT:
+        case WM_MENUEND:
+        case WM_INITMENU:
+            g_received.push_back({msg, mp1, mp2});
+            return kClientAnswer;
+        case WM_SYSCOMMAND:
+            g_received.push_back({msg, mp1, mp2});
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);  // gives it back to the frame
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+ULONG screen_pixel(LONG x, LONG y) {
+    Compositor::instance().flush();
+    cairo_surface_t* screen = Compositor::instance().screen();
+    cairo_surface_flush(screen);
+    const int row = static_cast<int>(Compositor::instance().height() - 1 - y);
+    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    return reinterpret_cast<const std::uint32_t*>(data)[x] & 0xFFFFFFu;
+}
+
+ULONG rgb(LONG color) { return pm::gfx::rgb_of(color); }
+LONG sys(LONG id) { return WinQuerySysValue(HWND_DESKTOP, id); }
+
+SWP pos_of(HWND hwnd) {
+    SWP swp{};
+    WinQueryWindowPos(hwnd, &swp);
+    return swp;
+}
+
+RECTL rect_of(HWND hwnd) {
+    const SWP swp = pos_of(hwnd);
+    return RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+}
+
+void expect_rect(HWND hwnd, const RECTL& want, const char* what) {
+    const RECTL got = rect_of(hwnd);
+    EXPECT_EQ(got.xLeft, want.xLeft) << what;
+    EXPECT_EQ(got.yBottom, want.yBottom) << what;
+    EXPECT_EQ(got.xRight, want.xRight) << what;
+    EXPECT_EQ(got.yTop, want.yTop) << what;
+}
+
+std::vector<Received> received(ULONG msg) {
+    std::vector<Received> out;
+    for (const Received& r : g_received) {
+        if (r.msg == msg) out.push_back(r);
+    }
+    return out;
+}
+
+class FrameTest : public PlatformTest {
+  protected:
+    static constexpr LONG kX = 100, kY = 120, kCx = 320, kCy = 220;
+
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
+        ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
+        pm::controls::register_frame(hab);
+        ASSERT_TRUE(WinRegisterClass(hab, kClientClass, client_proc, 0, 0));
+        Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's press
+        pm::input::pointer_moved(POINTL{1000, 10});
+        pump();
+        g_received.clear();
+    }
+    void TearDown() override {
+        pm::input::button_released(1);
+        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+        pump();
+        PlatformTest::TearDown();
+        Compositor::instance().flush();
+        g_received.clear();
+    }
+
+    // A frame made as the loader makes one: no size, then its client, then its place.
+    HWND frame(ULONG flags, ULONG style = FS_SIZEBORDER, bool with_client = true, PCSZ title = "Frame test",
+               LONG x = kX, LONG y = kY) {
+        FRAMECDATA data{sizeof(FRAMECDATA), flags, 0, 0};
+        const HWND hwnd = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, title, WS_VISIBLE | style, 0, 0, 0, 0,
+                                                NULLHANDLE, HWND_TOP, 42, &data, nullptr));
+        EXPECT_NE(hwnd, NULLHANDLE);
+        if (with_client) {
+            EXPECT_NE(WinCreateWindow(hwnd, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, NULLHANDLE, HWND_BOTTOM,
+                                      FID_CLIENT, nullptr, nullptr),
+                      NULLHANDLE);
+        }
+        WinSetWindowPos(hwnd, HWND_TOP, x, y, kCx, kCy, SWP_MOVE | SWP_SIZE | SWP_ZORDER);
+        pump();
+        return hwnd;
+    }
+
+    void pump() {
+        QMSG qmsg{};
+        for (int i = 0; i < 10'000; ++i) {
+            if (!WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) return;
+            WinDispatchMsg(hab, &qmsg);
+        }
+        ADD_FAILURE() << "the queue never empties";
+    }
+
+    // Desktop coordinates of a point of a frame control (or of the frame itself).
+    static POINTL on_desktop(HWND hwnd, LONG x, LONG y) {
+        POINTL point{x, y};
+        WinMapWindowPoints(hwnd, HWND_DESKTOP, &point, 1);
+        return point;
+    }
+    void move_to(POINTL desktop) {
+        pm::input::pointer_moved(desktop);
+        pump();
+    }
+    void drag(POINTL from, LONG dx, LONG dy) {
+        move_to(from);
+        pm::input::button_pressed(1);
+        pump();
+        move_to(POINTL{from.x + dx / 2, from.y + dy / 2});
+        move_to(POINTL{from.x + dx, from.y + dy});
+        pm::input::button_released(1);
+        pump();
+    }
+    void click(POINTL at) {
+        move_to(at);
+        pm::input::button_pressed(1);
+        pump();
+        pm::input::button_released(1);
+        pump();
+    }
+    void key(USHORT vk) {
+        pm::input::key_pressed(vk, 0, 0);
+        pm::input::key_released(vk, 0, 0);
+        pump();
+    }
+    void alt_key(USHORT vk) {
+        pm::input::key_pressed(VK_ALT, 0x38, 0);
+        key(vk);
+        pm::input::key_released(VK_ALT, 0x38, 0);
+        pump();
+    }
+    void syscommand(HWND hwnd, USHORT command) {
+        WinSendMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+        pump();
+    }
+};
+
+HWND child(HWND frame, USHORT id) { return WinWindowFromID(frame, id); }
+
+// --- frame controls ---------------------------------------------------------------------------
+
+TEST_F(FrameTest, CreatesTheFrameControlsItsFlagsAskFor) {
+    pm::controls::register_scroll_bar(hab);
+    struct Case {
+        ULONG flags;
+        std::set<USHORT> ids;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {FCF_TITLEBAR, {FID_TITLEBAR}},
+        {FCF_SYSMENU, {FID_SYSMENU}},
+        {FCF_TITLEBAR | FCF_SYSMENU, {FID_TITLEBAR, FID_SYSMENU}},
+        {FCF_MINBUTTON, {FID_MINMAX}},
+        {FCF_MAXBUTTON, {FID_MINMAX}},
+        {FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, {FID_TITLEBAR, FID_SYSMENU, FID_MINMAX}},
+        {FCF_VERTSCROLL, {FID_VERTSCROLL}},
+        {FCF_VERTSCROLL | FCF_HORZSCROLL, {FID_VERTSCROLL, FID_HORZSCROLL}},
+        // Menus, icons and accelerators come from whoever creates the frame.
+        {FCF_MENU | FCF_ICON | FCF_ACCELTABLE | FCF_TASKLIST, {}},
+    };
+    const USHORT all[] = {FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_MENU, FID_VERTSCROLL, FID_HORZSCROLL};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags 0x" << std::hex << c.flags);
+        const HWND hwnd = frame(c.flags, FS_SIZEBORDER, false);
+        for (const USHORT id : all) {
+            const HWND control = child(hwnd, id);
+            EXPECT_EQ(control != NULLHANDLE, c.ids.count(id) == 1) << "id 0x" << std::hex << id;
+            if (control != NULLHANDLE) {
+                EXPECT_EQ(WinQueryWindow(control, QW_OWNER), hwnd);
+            }
+        }
+        EXPECT_EQ(SHORT1FROMMR(WinSendMsg(hwnd, WM_QUERYFRAMECTLCOUNT, MPVOID, MPVOID)), c.ids.size());
+        WinDestroyWindow(hwnd);
+    }
+}
+
+TEST_F(FrameTest, TitleBarShowsTheFrameTextAndFollowsIt) {
+    const HWND hwnd = frame(FCF_TITLEBAR, FS_SIZEBORDER, true, "First title");
+    char text[64] = {};
+    WinQueryWindowText(child(hwnd, FID_TITLEBAR), sizeof text, text);
+    EXPECT_STREQ(text, "First title");
+    WinSetWindowText(hwnd, "Second title");
+    WinQueryWindowText(child(hwnd, FID_TITLEBAR), sizeof text, text);
+    EXPECT_STREQ(text, "Second title");
+}
+
+TEST_F(FrameTest, KeepsTheIconItIsGiven) {
+    const HWND hwnd = frame(FCF_TITLEBAR);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_QUERYICON, MPVOID, MPVOID)), NULLHANDLE);
+    const HPOINTER icon = WinQuerySysPointer(HWND_DESKTOP, SPTR_APPICON, FALSE);
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(hwnd, WM_SETICON, MPFROMLONG(icon), MPVOID)));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(hwnd, WM_QUERYICON, MPVOID, MPVOID)), icon);
+}
+
+// --- layout -----------------------------------------------------------------------------------
+
+TEST_F(FrameTest, LaysOutTitleRowAndClientInsideEachKindOfBorder) {
+    struct Case {
+        const char* name;
+        ULONG style;
+        ULONG flags;
+        LONG border;
+    };
+    const Case cases[] = {
+        {"FS_SIZEBORDER", FS_SIZEBORDER, 0, sys(SV_CXSIZEBORDER)},
+        {"FCF_SIZEBORDER", 0, FCF_SIZEBORDER, sys(SV_CXSIZEBORDER)},
+        {"FS_DLGBORDER", FS_DLGBORDER, 0, sys(SV_CXDLGFRAME)},
+        {"FCF_DLGBORDER", 0, FCF_DLGBORDER, sys(SV_CXDLGFRAME)},
+        {"FS_BORDER", FS_BORDER, 0, sys(SV_CXBORDER)},
+        {"no border", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | c.flags, c.style);
+        const LONG b = c.border, row = sys(SV_CYTITLEBAR), buttons = 2 * sys(SV_CXMINMAXBUTTON);
+        const LONG row_bottom = kCy - b - row;
+        expect_rect(child(hwnd, FID_SYSMENU), RECTL{b, row_bottom, b + row, kCy - b}, "system menu");
+        expect_rect(child(hwnd, FID_MINMAX), RECTL{kCx - b - buttons, row_bottom, kCx - b, kCy - b}, "min/max");
+        expect_rect(child(hwnd, FID_TITLEBAR), RECTL{b + row, row_bottom, kCx - b - buttons, kCy - b}, "title bar");
+        expect_rect(child(hwnd, FID_CLIENT), RECTL{b, b, kCx - b, row_bottom}, "client");
+        WinDestroyWindow(hwnd);
+    }
+}
+
+TEST_F(FrameTest, PutsMenuBelowTitleAndScrollBarsBesideTheClient) {
+    pm::controls::register_scroll_bar(hab);
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_VERTSCROLL | FCF_HORZSCROLL);
+    // The action bar is made by whoever loads the menu; WM_UPDATEFRAME lays it out.
+    ASSERT_NE(WinCreateWindow(hwnd, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MENU, nullptr,
+                              nullptr),
+              NULLHANDLE);
+    WinSendMsg(hwnd, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
+    const LONG b = sys(SV_CXSIZEBORDER), title_bottom = kCy - b - sys(SV_CYTITLEBAR);
+    const LONG menu_bottom = title_bottom - sys(SV_CYMENU);
+    const LONG vx = kCx - b - sys(SV_CXVSCROLL), hy = b + sys(SV_CYHSCROLL);
+    expect_rect(child(hwnd, FID_TITLEBAR), RECTL{b, title_bottom, kCx - b, kCy - b}, "title bar");
+    expect_rect(child(hwnd, FID_MENU), RECTL{b, menu_bottom, kCx - b, title_bottom}, "menu");
+    expect_rect(child(hwnd, FID_VERTSCROLL), RECTL{vx, hy, kCx - b, menu_bottom}, "vertical scroll bar");
+    expect_rect(child(hwnd, FID_HORZSCROLL), RECTL{b, b, vx, hy}, "horizontal scroll bar");
+    expect_rect(child(hwnd, FID_CLIENT), RECTL{b, hy, vx, menu_bottom}, "client");
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(hwnd, WM_QUERYFRAMECTLCOUNT, MPVOID, MPVOID)), 5u);
+}
+
+// --- minimise, maximise, restore ----------------------------------------------------------------
+
+TEST_F(FrameTest, MinimiseAndMaximiseKeepTheRestorePlace) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const HWND title = child(hwnd, FID_TITLEBAR);
+    struct Case {
+        USHORT command;
+        ULONG state;
+    };
+    for (const Case c : {Case{SC_MINIMIZE, WS_MINIMIZED}, Case{SC_MAXIMIZE, WS_MAXIMIZED}}) {
+        SCOPED_TRACE(c.command == SC_MINIMIZE ? "minimise" : "maximise");
+        syscommand(hwnd, c.command);
+        EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED), c.state);
+        EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_XRESTORE), kX);
+        EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_YRESTORE), kY);
+        EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_CXRESTORE), kCx);
+        EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_CYRESTORE), kCy);
+        EXPECT_NE(pos_of(hwnd).cx, kCx);
+        EXPECT_EQ(WinIsWindowVisible(title), c.state == WS_MAXIMIZED) << "frame controls hidden while minimised";
+        if (c.state == WS_MAXIMIZED) {
+            EXPECT_EQ(pos_of(hwnd).cx, sys(SV_CXSCREEN));
+        }
+        syscommand(hwnd, SC_RESTORE);
+        EXPECT_EQ(WinQueryWindowULong(hwnd, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED), 0u);
+        expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "restored");
+        EXPECT_TRUE(WinIsWindowVisible(title));
+    }
+}
+
+TEST_F(FrameTest, MinMaxButtonsMinimiseMaximiseAndRestore) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_MINMAX);
+    const HWND buttons = child(hwnd, FID_MINMAX);
+    const LONG width = sys(SV_CXMINMAXBUTTON), mid = sys(SV_CYTITLEBAR) / 2;
+    click(on_desktop(buttons, width + width / 2, mid));  // maximise
+    EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MAXIMIZED);
+    click(on_desktop(buttons, width + width / 2, mid));  // now the restore button
+    EXPECT_FALSE(WinQueryWindowULong(hwnd, QWL_STYLE) & (WS_MAXIMIZED | WS_MINIMIZED));
+    expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "restored");
+    click(on_desktop(buttons, width / 2, mid));  // minimise
+    EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED);
+    // Pressed on a button and released off it: nothing happens.
+    syscommand(hwnd, SC_RESTORE);
+    move_to(on_desktop(buttons, width / 2, mid));
+    pm::input::button_pressed(1);
+    pump();
+    move_to(on_desktop(hwnd, kCx / 2, kCy / 2));
+    pm::input::button_released(1);
+    pump();
+    EXPECT_FALSE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED);
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+}
+
+TEST_F(FrameTest, AltFunctionKeysAreTheSystemCommands) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_MINMAX, FS_SIZEBORDER, false);
+    WinSetFocus(HWND_DESKTOP, hwnd);
+    pump();
+    alt_key(VK_F10);
+    EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MAXIMIZED);
+    alt_key(VK_F5);
+    EXPECT_FALSE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MAXIMIZED);
+    alt_key(VK_F9);
+    EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED);
+    alt_key(VK_F5);
+    expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "restored");
+}
+
+// --- closing and commands -------------------------------------------------------------------------
+
+TEST_F(FrameTest, CloseReachesTheClientAsWmClose) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU);
+    syscommand(hwnd, SC_CLOSE);
+    EXPECT_EQ(received(WM_CLOSE).size(), 1u);
+    EXPECT_TRUE(WinIsWindow(hab, hwnd)) << "the client decides";
+    // Alt+F4 with the focus in the client.
+    g_received.clear();
+    WinSetFocus(HWND_DESKTOP, child(hwnd, FID_CLIENT));
+    pump();
+    alt_key(VK_F4);
+    EXPECT_EQ(received(WM_CLOSE).size(), 1u);
+}
+
+TEST_F(FrameTest, CloseDestroysAFrameWithoutClient) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU, FS_DLGBORDER, false);
+    syscommand(hwnd, SC_CLOSE);
+    EXPECT_FALSE(WinIsWindow(hab, hwnd));
+}
+
+TEST_F(FrameTest, PassesControlAndMenuMessagesToTheClient) {
+    const HWND hwnd = frame(FCF_TITLEBAR);
+    const ULONG messages[] = {WM_COMMAND, WM_HELP, WM_CONTROL, WM_MENUSELECT, WM_MENUEND, WM_INITMENU};
+    for (const ULONG msg : messages) {
+        SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << msg);
+        g_received.clear();
+        const MPARAM mp1 = MPFROM2SHORT(0x1234, msg), mp2 = MPFROM2SHORT(CMDSRC_MENU, TRUE);
+        EXPECT_EQ(WinSendMsg(hwnd, msg, mp1, mp2), kClientAnswer);
+        ASSERT_EQ(g_received.size(), 1u);
+        EXPECT_EQ(g_received[0].msg, msg);
+        EXPECT_EQ(g_received[0].mp1, mp1);
+        EXPECT_EQ(g_received[0].mp2, mp2);
+    }
+}
+
+TEST_F(FrameTest, SystemCommandsTravelBetweenClientAndFrame) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_MINMAX);
+    // One the frame does not know goes to the client once, and back without looping.
+    WinSendMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(0x7123), MPVOID);
+    ASSERT_EQ(received(WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(received(WM_SYSCOMMAND)[0].mp1), 0x7123);
+    // The client's default gives the frame's own commands to the frame.
+    syscommand(child(hwnd, FID_CLIENT), SC_MINIMIZE);
+    EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED);
+}
+
+// --- moving and sizing ----------------------------------------------------------------------------
+
+TEST_F(FrameTest, DraggingTheTitleBarMovesTheFrame) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const SWP title = pos_of(child(hwnd, FID_TITLEBAR));
+    drag(on_desktop(child(hwnd, FID_TITLEBAR), title.cx / 2, title.cy / 2), 40, -30);
+    expect_rect(hwnd, RECTL{kX + 40, kY - 30, kX + 40 + kCx, kY - 30 + kCy}, "moved");
+    EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), hwnd);
+}
+
+TEST_F(FrameTest, DraggingTheBorderSizesTheFrame) {
+    struct Case {
+        const char* name;
+        LONG x, y;  // where the drag starts, in the frame
+        LONG dx, dy;
+        RECTL want;  // the frame afterwards, desktop coordinates
+        LONG pointer;
+    };
+    const Case cases[] = {
+        {"right", kCx - 2, kCy / 2, 50, 0, {kX, kY, kX + kCx + 50, kY + kCy}, SPTR_SIZEWE},
+        {"left", 1, kCy / 2, -30, 0, {kX - 30, kY, kX + kCx, kY + kCy}, SPTR_SIZEWE},
+        {"top", kCx / 2, kCy - 1, 0, 25, {kX, kY, kX + kCx, kY + kCy + 25}, SPTR_SIZENS},
+        {"bottom", kCx / 2, 1, 0, -20, {kX, kY - 20, kX + kCx, kY + kCy}, SPTR_SIZENS},
+        {"lower left", 1, 1, 10, 15, {kX + 10, kY + 15, kX + kCx, kY + kCy}, SPTR_SIZENESW},
+        {"upper right", kCx - 1, kCy - 1, 10, 15, {kX, kY, kX + kCx + 10, kY + kCy + 15}, SPTR_SIZENESW},
+        {"lower right", kCx - 1, 1, 10, -15, {kX, kY - 15, kX + kCx + 10, kY + kCy}, SPTR_SIZENWSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+        move_to(on_desktop(hwnd, c.x, c.y));
+        EXPECT_EQ(WinQueryPointer(HWND_DESKTOP), WinQuerySysPointer(HWND_DESKTOP, c.pointer, FALSE));
+        drag(on_desktop(hwnd, c.x, c.y), c.dx, c.dy);
+        expect_rect(hwnd, c.want, "sized");
+        const SWP client = pos_of(child(hwnd, FID_CLIENT));
+        EXPECT_EQ(client.cx, c.want.xRight - c.want.xLeft - 2 * sys(SV_CXSIZEBORDER)) << "client follows";
+        WinDestroyWindow(hwnd);
+        pump();
+    }
+}
+
+TEST_F(FrameTest, ADialogBorderDoesNotSize) {
+    const HWND hwnd = frame(FCF_TITLEBAR, FS_DLGBORDER);
+    drag(on_desktop(hwnd, kCx - 1, kCy / 2), 50, 0);
+    expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "unchanged");
+}
+
+TEST_F(FrameTest, MovesAndSizesByKeyboard) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU);
+    const HWND client = child(hwnd, FID_CLIENT);
+    WinSetFocus(HWND_DESKTOP, client);
+    pump();
+    syscommand(hwnd, SC_MOVE);
+    key(VK_RIGHT);
+    key(VK_RIGHT);
+    key(VK_UP);
+    key(VK_ENTER);
+    expect_rect(hwnd, RECTL{kX + 16, kY + 8, kX + 16 + kCx, kY + 8 + kCy}, "moved by 8 pixels a key");
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the focus goes back";
+
+    syscommand(hwnd, SC_SIZE);
+    key(VK_RIGHT);  // picks the right edge
+    key(VK_RIGHT);
+    key(VK_LEFT);
+    key(VK_LEFT);
+    key(VK_LEFT);
+    key(VK_ENTER);
+    expect_rect(hwnd, RECTL{kX + 16, kY + 8, kX + 16 + kCx - 16, kY + 8 + kCy}, "sized by the right edge");
+
+    syscommand(hwnd, SC_MOVE);
+    key(VK_DOWN);
+    key(VK_DOWN);
+    key(VK_ESC);
+    expect_rect(hwnd, RECTL{kX + 16, kY + 8, kX + 16 + kCx - 16, kY + 8 + kCy}, "Esc puts it back");
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+}
+
+// --- how it looks ---------------------------------------------------------------------------------
+
+TEST_F(FrameTest, TitleBarShowsWhichFrameIsActive) {
+    const HWND first = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, FS_SIZEBORDER, true, "First", 50, 400);
+    const HWND second = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, FS_SIZEBORDER, true, "Second", 500, 100);
+    // Near the title bar's left end, clear of the centred text.
+    const auto title_pixel = [](HWND hwnd) {
+        const HWND title = child(hwnd, FID_TITLEBAR);
+        const POINTL at = on_desktop(title, 4, pos_of(title).cy / 2);
+        return screen_pixel(at.x, at.y);
+    };
+    WinSetActiveWindow(HWND_DESKTOP, first);
+    pump();
+    EXPECT_EQ(title_pixel(first), rgb(SYSCLR_ACTIVETITLE));
+    EXPECT_EQ(title_pixel(second), rgb(SYSCLR_INACTIVETITLE));
+    WinSetActiveWindow(HWND_DESKTOP, second);
+    pump();
+    EXPECT_EQ(title_pixel(first), rgb(SYSCLR_INACTIVETITLE));
+    EXPECT_EQ(title_pixel(second), rgb(SYSCLR_ACTIVETITLE));
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(child(second, FID_TITLEBAR), TBM_QUERYHILITE, MPVOID, MPVOID)));
+    // The client shows through inside the border, the border around it.
+    const POINTL inside = on_desktop(second, kCx / 2, kCy / 2);
+    EXPECT_EQ(screen_pixel(inside.x, inside.y), rgb(kClientColor));
+    const POINTL ring = on_desktop(second, 2, kCy / 2);
+    EXPECT_EQ(screen_pixel(ring.x, ring.y), rgb(SYSCLR_ACTIVEBORDER));
+    if (const char* path = std::getenv("FRAME_TEST_PNG")) Compositor::instance().write_png(path);
+}
+
+}  // namespace
