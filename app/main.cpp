@@ -1,6 +1,7 @@
-// A demonstration of the window system until the program itself lands: a window on the desktop
-// with the predefined controls (a label, an entry field, a list box, a check box and push
-// buttons), painted and run by the platform. "~Exit" or closing the host window ends it; on the
+// A demonstration of the window system until the program itself lands: a frame window (title
+// bar, system-menu box, min/max buttons, sizing border) whose client holds the predefined
+// controls (a label, an entry field, a list box, a check box and push buttons), painted and run
+// by the platform. "~Exit", closing the frame or closing the host window ends it; on the
 // headless display it runs under a script (PM_SCRIPT), or paints once and ends.
 #include <pm/pm.h>
 
@@ -10,8 +11,7 @@
 namespace {
 
 constexpr LONG kWidth = 380;
-constexpr LONG kHeight = 220;
-constexpr LONG kTitleHeight = 22;
+constexpr LONG kHeight = 230;
 constexpr USHORT kIdExit = 2;
 
 void PaintDemo(HWND hwnd) {
@@ -19,11 +19,6 @@ void PaintDemo(HWND hwnd) {
     const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
     WinQueryWindowRect(hwnd, &rcl);
     WinFillRect(hps, &rcl, SYSCLR_DIALOGBACKGROUND);
-    WinDrawBorder(hps, &rcl, 1, 1, CLR_BLACK, CLR_BLACK, DB_STANDARD);
-    RECTL rclTitle{1, kHeight - kTitleHeight - 1, kWidth - 1, kHeight - 1};
-    WinFillRect(hps, &rclTitle, SYSCLR_ACTIVETITLE);
-    WinDrawText(hps, -1, "Nelk platform demonstration", &rclTitle, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE,
-                DT_CENTER | DT_VCENTER);
     WinEndPaint(hps);
 }
 
@@ -44,9 +39,9 @@ HWND Control(HWND hwndParent, PCSZ pszClass, PCSZ pszText, ULONG flStyle, LONG x
 }
 
 void CreateControls(HWND hwnd) {
-    Control(hwnd, WC_STATIC, "~Name:", SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC, 16, 150, 60, 20, 10);
+    Control(hwnd, WC_STATIC, "~Name:", SS_TEXT | DT_LEFT | DT_VCENTER | DT_MNEMONIC, 16, 156, 60, 20, 10);
     const HWND hwndEntry =
-        Control(hwnd, WC_ENTRYFIELD, "Nelk", ES_MARGIN | WS_TABSTOP | WS_GROUP, 80, 152, 180, 18, 11);
+        Control(hwnd, WC_ENTRYFIELD, "Nelk", ES_MARGIN | WS_TABSTOP | WS_GROUP, 80, 158, 180, 18, 11);
     const HWND hwndList = Control(hwnd, WC_LISTBOX, "", WS_TABSTOP | WS_GROUP, 16, 50, 160, 90, 12);
     for (PCSZ pszItem : {"Frames", "Buttons", "Entry fields", "List boxes", "Scroll bars", "Menus"}) {
         WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(pszItem));
@@ -65,11 +60,15 @@ int main() {
     if (hab == NULLHANDLE) return 0;
     const HMQ hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "Demo", fnwpDemo, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0);
+    FRAMECDATA fcdata{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | FCF_SIZEBORDER, 0, 0};
+    const HWND hwndFrame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Nelk platform demonstration", 0, 0, 0, 0, 0,
+                                           NULLHANDLE, HWND_TOP, 1, &fcdata, nullptr);
+    const HWND hwndClient = WinCreateWindow(hwndFrame, "Demo", "", WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                            hwndFrame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kWidth) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kHeight) / 2;
-    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, "Demo", "Nelk", WS_VISIBLE | WS_CLIPCHILDREN, x, y, kWidth,
-                                      kHeight, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
-    CreateControls(hwnd);
+    WinSetWindowPos(hwndFrame, HWND_TOP, x, y, kWidth, kHeight, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+    CreateControls(hwndClient);
 
     // Headless without a script nothing would ever happen: paint once and end.
     const char* display = std::getenv("PM_DISPLAY");
@@ -81,7 +80,7 @@ int main() {
         while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
     }
 
-    WinDestroyWindow(hwnd);
+    WinDestroyWindow(hwndFrame);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole stack on the SDL2 display under Xvfb: the program makes a window through the
-# window system, paints it, and the compositor shows it in the host window. This script reads
+# The whole stack on the SDL2 display under Xvfb: the program makes a frame window with
+# controls through the window system, they paint, and the compositor shows them in the host
+# window. This script reads
 # the screen back from the X server, checks colours at chosen points of the desktop and of the
 # painted window, closes the host window as a window manager would, and expects the program to
 # end with code 0.
@@ -34,21 +35,20 @@ expect_pixel() {
     [[ $got == "$4" ]] || fail "$what at ($2, $3) is ($got), expected ($4)"
 }
 
-# The program's window: 380 x 220, centred, a title strip 22 pixels high along its top, its
-# face bare to the right of the entry field.
+# The program's frame: 380 x 230, centred, a sizing border, a title bar along its top; its
+# client's face bare to the right of the entry field.
 left=$(((1024 - 380) / 2))
-top=$((768 - (768 - 220) / 2 - 220))
+top=$((768 - (768 - 230) / 2 - 230))
 shown() {
     xwd -root -silent >"$tmp/screen.xwd" && convert "$tmp/screen.xwd" -depth 8 "rgb:$tmp/screen.rgb" &&
-        [[ $(pixel $((left + 300)) $((top + 60))) == "204 204 204" ]]
+        [[ $(pixel $((left + 330)) $((top + 50))) == "204 204 204" ]]
 }
-wait_for 50 shown || fail "the window's face never showed (at $((left + 300)), $((top + 60)): $(pixel $((left + 300)) $((top + 60))))"
+wait_for 50 shown || fail "the client's face never showed (at $((left + 330)), $((top + 50)): $(pixel $((left + 330)) $((top + 50))))"
 expect_pixel "the desktop" 5 5 "0 128 128"
-expect_pixel "the desktop beside the window" $((left - 3)) $((top + 50)) "0 128 128"
-expect_pixel "the window's border" "$left" $((top + 100)) "0 0 0"
-expect_pixel "the entry field" $((left + 240)) $((top + 58)) "255 255 204"
-read -r -a title <<<"$(pixel $((left + 10)) $((top + 10)))"
-((title[2] > 100 && title[0] < 60 && title[1] < 60)) || fail "the title strip is (${title[*]}), not dark blue"
+expect_pixel "the desktop beside the frame" $((left - 3)) $((top + 50)) "0 128 128"
+expect_pixel "the frame's border" "$left" $((top + 100)) "255 255 255"
+expect_pixel "the active title bar" $((left + 130)) $((top + 12)) "0 0 128"
+expect_pixel "the entry field" $((left + 250)) $((top + 58)) "255 255 204"
 
 "$send_wm_delete" "$window" || fail "could not send WM_DELETE_WINDOW"
 wait_for 50 bash -c "! kill -0 $client_pid 2>/dev/null" || fail "the program did not end after the close"
