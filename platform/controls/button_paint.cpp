@@ -19,19 +19,6 @@ namespace pm::controls {
 
 namespace {
 
-// A colour from a presentation parameter (RGB, or an index the platform turns into RGB), or
-// fallback when the window has neither.
-LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0) {
-    ULONG rgb = 0;
-    if (WinQueryPresParam(hwnd, rgb_id, index_id, nullptr, sizeof rgb, &rgb, QPF_ID2COLORINDEX | options) !=
-        sizeof rgb) {
-        return fallback;
-    }
-    // Values below 16 are indexes; the darkest blues are drawn as black or as 0x000010.
-    if (rgb < 16) return rgb == 0 ? CLR_BLACK : 0x000010;
-    return static_cast<LONG>(rgb);
-}
-
 struct Colors {
     LONG back;
     LONG text;
@@ -59,13 +46,6 @@ RECTL inset(RECTL rect, LONG by) {
 
 void fill(HPS hps, RECTL rect, LONG color) {
     if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
-void line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
-    POINTL from{x0, y0};
-    POINTL to{x1, y1};
-    GpiMove(hps, &from);
-    GpiLine(hps, &to);
 }
 
 // Every other pixel of the rectangle's edge, in the text colour.
@@ -133,8 +113,8 @@ void draw_check_mark(HPS hps, const RECTL& box, LONG color) {
     const LONG left = box.xLeft + 3, right = box.xRight - 4;
     const LONG low = box.yBottom + 3, mid = box.yBottom + (box.yTop - box.yBottom) / 2;
     for (LONG thick = 0; thick < 2; ++thick) {  // two pixels thick
-        line(hps, left, mid + thick, left + 2, low + thick);
-        line(hps, left + 2, low + thick, right, box.yTop - 4 + thick);
+        draw_line(hps, left, mid + thick, left + 2, low + thick);
+        draw_line(hps, left + 2, low + thick, right, box.yTop - 4 + thick);
     }
 }
 

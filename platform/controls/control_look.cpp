@@ -4,16 +4,23 @@
 
 namespace pm::controls {
 
-namespace {
-
-void line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
+void draw_line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
     POINTL from{x0, y0};
     POINTL to{x1, y1};
     GpiMove(hps, &from);
     GpiLine(hps, &to);
 }
 
-}  // namespace
+LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options) {
+    ULONG rgb = 0;
+    if (WinQueryPresParam(hwnd, rgb_id, index_id, nullptr, sizeof rgb, &rgb, QPF_ID2COLORINDEX | options) !=
+        sizeof rgb) {
+        return fallback;
+    }
+    // Values below 16 are indexes; the darkest blues are drawn as black or as 0x000010.
+    if (rgb < 16) return rgb == 0 ? CLR_BLACK : 0x000010;
+    return static_cast<LONG>(rgb);
+}
 
 void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width) {
     const LONG light = raised ? SYSCLR_BUTTONLIGHT : SYSCLR_BUTTONDARK;
@@ -23,11 +30,11 @@ void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width) {
         const LONG right = rect.xRight - 1 - i, top = rect.yTop - 1 - i;
         if (right < left || top < bottom) return;
         GpiSetColor(hps, light);
-        line(hps, left, bottom, left, top);
-        line(hps, left, top, right, top);
+        draw_line(hps, left, bottom, left, top);
+        draw_line(hps, left, top, right, top);
         GpiSetColor(hps, dark);
-        line(hps, left + 1, bottom, right, bottom);
-        line(hps, right, bottom, right, top - 1);
+        draw_line(hps, left + 1, bottom, right, bottom);
+        draw_line(hps, right, bottom, right, top - 1);
     }
 }
 

@@ -7,6 +7,12 @@
 
 namespace pm::controls {
 
+// A one-pixel line in the current colour from (x0, y0) to (x1, y1), both ends drawn.
+void draw_line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1);
+// A colour from a presentation parameter (the RGB attribute rgb_id, or the index attribute
+// index_id turned into RGB), or fallback when the window has neither.
+LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0);
+
 // Draws a raised (light top and left, dark bottom and right) or sunken edge, `width` pixels wide,
 // just inside rect; the inside is left alone.
 void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);

@@ -24,13 +24,6 @@ LONG text_width(HPS hps, std::string_view text) {
     return box[TXTBOX_CONCAT].x;
 }
 
-void line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
-    POINTL from{x0, y0};
-    POINTL to{x1, y1};
-    GpiMove(hps, &from);
-    GpiLine(hps, &to);
-}
-
 void fill(HPS hps, LONG left, LONG bottom, LONG right, LONG top, LONG color) {
     if (right <= left || top <= bottom) return;
     RECTL rect{left, bottom, right, top};
@@ -51,11 +44,11 @@ void draw_border(HPS hps, const RECTL& window) {
     const LONG right = window.xRight - 2, top = window.yTop - 2;
     if (right <= left || top <= bottom) return;
     GpiSetColor(hps, CLR_BLACK);
-    line(hps, left, bottom, left, top);
-    line(hps, left, top, right, top);
+    draw_line(hps, left, bottom, left, top);
+    draw_line(hps, left, top, right, top);
     GpiSetColor(hps, SYSCLR_BUTTONMIDDLE);
-    line(hps, left + 1, bottom, right, bottom);
-    line(hps, right, bottom, right, top - 1);
+    draw_line(hps, left + 1, bottom, right, bottom);
+    draw_line(hps, right, bottom, right, top - 1);
 }
 
 }  // namespace

@@ -22,19 +22,6 @@ namespace pm::controls {
 
 namespace {
 
-// A colour from a presentation parameter (RGB, or an index the platform turns into RGB), or
-// fallback when the window has neither.
-LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0) {
-    ULONG rgb = 0;
-    if (WinQueryPresParam(hwnd, rgb_id, index_id, nullptr, sizeof rgb, &rgb, QPF_ID2COLORINDEX | options) !=
-        sizeof rgb) {
-        return fallback;
-    }
-    // Values below 16 are indexes; the darkest blues are drawn as black or as 0x000010.
-    if (rgb < 16) return rgb == 0 ? CLR_BLACK : 0x000010;
-    return static_cast<LONG>(rgb);
-}
-
 struct Colors {
     LONG back;
     LONG text;

@@ -11,13 +11,6 @@ namespace pm::controls {
 
 namespace {
 
-void line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
-    POINTL from{x0, y0};
-    POINTL to{x1, y1};
-    GpiMove(hps, &from);
-    GpiLine(hps, &to);
-}
-
 // A filled triangle pointing up, down, left or right, centred in rect, drawn a line at a time.
 enum class Pointing { kUp, kDown, kLeft, kRight };
 
@@ -31,16 +24,16 @@ void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color) {
         const LONG step = row - rows / 2;  // the triangle's middle row at the centre
         switch (pointing) {
             case Pointing::kUp:
-                line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step);
+                draw_line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step);
                 break;
             case Pointing::kDown:
-                line(hps, mid_x - half, mid_y + step, mid_x + half, mid_y + step);
+                draw_line(hps, mid_x - half, mid_y + step, mid_x + half, mid_y + step);
                 break;
             case Pointing::kLeft:
-                line(hps, mid_x + step, mid_y - half, mid_x + step, mid_y + half);
+                draw_line(hps, mid_x + step, mid_y - half, mid_x + step, mid_y + half);
                 break;
             case Pointing::kRight:
-                line(hps, mid_x - step, mid_y - half, mid_x - step, mid_y + half);
+                draw_line(hps, mid_x - step, mid_y - half, mid_x - step, mid_y + half);
                 break;
         }
     }
