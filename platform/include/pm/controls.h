@@ -24,5 +24,6 @@
 #include "pm/ctl_static.h"
 #include "pm/ctl_scrollbar.h"
 #include "pm/ctl_frame.h"
+#include "pm/ctl_msgbox.h"
 
 #endif

@@ -1,0 +1,437 @@
+// WinMessageBox: a dialog-bordered frame with an icon, the wrapped text and a row of push
+// buttons, run by a modal loop of its own on the caller's thread (see pm/ctl_msgbox.h for the
+// contract). The loop state lives on WinMessageBox's stack; the client finds it through its
+// window word and only marks it done, so the loop decides when the box goes away.
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pm/pm.h"
+
+namespace pm::controls {
+namespace {
+
+constexpr PCSZ kClientClass = "PM_MessageBoxClient";
+constexpr LONG kMargin = 12;
+constexpr LONG kIconSize = 32;
+constexpr LONG kMaxTextWidth = 320;
+constexpr LONG kButtonGap = 8;
+constexpr LONG kMinButtonWidth = 72;
+constexpr LONG kDlgBorder = 3;
+
+struct ButtonKind {
+    ULONG id;
+    PCSZ text;
+};
+
+constexpr ButtonKind kOk{MBID_OK, "~OK"}, kCancel{MBID_CANCEL, "~Cancel"}, kAbort{MBID_ABORT, "~Abort"},
+    kRetry{MBID_RETRY, "~Retry"}, kIgnore{MBID_IGNORE, "~Ignore"}, kYes{MBID_YES, "~Yes"}, kNo{MBID_NO, "~No"},
+    kHelp{MBID_HELP, "~Help"}, kEnter{MBID_ENTER, "~Enter"};
+
+std::vector<ButtonKind> buttons_of(ULONG style) {
+    std::vector<ButtonKind> set;
+    switch (style & 0x000Fu) {
+        case MB_OKCANCEL: set = {kOk, kCancel}; break;
+        case MB_RETRYCANCEL: set = {kRetry, kCancel}; break;
+        case MB_ABORTRETRYIGNORE: set = {kAbort, kRetry, kIgnore}; break;
+        case MB_YESNO: set = {kYes, kNo}; break;
+        case MB_YESNOCANCEL: set = {kYes, kNo, kCancel}; break;
+        case MB_CANCEL: set = {kCancel}; break;
+        case MB_ENTER: set = {kEnter}; break;
+        case MB_ENTERCANCEL: set = {kEnter, kCancel}; break;
+        default: set = {kOk}; break;
+    }
+    if ((style & MB_HELP) != 0) set.push_back(kHelp);
+    return set;
+}
+
+// A line of the text: where it starts, how many characters it shows.
+struct TextLine {
+    std::size_t start = 0;
+    LONG count = 0;
+};
+
+struct Box {
+    ULONG style = 0;
+    std::string text;
+    std::vector<TextLine> lines;
+    LONG line_height = 0;
+    LONG text_left = 0;
+    LONG text_top_gap = kMargin;
+    std::vector<HWND> buttons;
+    std::vector<ULONG> ids;
+    ULONG default_id = MBID_OK;
+    bool has_cancel = false;
+    bool done = false;
+    ULONG result = 0;
+    HWND owner = NULLHANDLE;
+};
+
+Box* box_of(HWND client) { return static_cast<Box*>(WinQueryWindowPtr(client, 0)); }
+
+void finish(Box& box, ULONG id) {
+    if (box.done) return;
+    box.done = true;
+    box.result = id;
+}
+
+// The answer for Esc, closing and WM_QUIT: Cancel when there is one.
+ULONG cancel_result(const Box& box) { return box.has_cancel ? ULONG{MBID_CANCEL} : box.default_id; }
+
+// --- drawing -------------------------------------------------------------------------------
+
+void draw_circle(HPS hps, LONG x, LONG y, LONG size, LONG color) {
+    GpiSetColor(hps, color);
+    POINTL corner{x, y};
+    GpiMove(hps, &corner);
+    POINTL opposite{x + size - 1, y + size - 1};
+    GpiBox(hps, DRO_FILL, &opposite, size, size);
+}
+
+void fill(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1, LONG color) {
+    RECTL rect{x0, y0, x1, y1};
+    WinFillRect(hps, &rect, color);
+}
+
+// A glyph drawn twice, one pixel apart, for a bolder stroke than the text font gives.
+void draw_glyph(HPS hps, RECTL area, PCSZ glyph, LONG color) {
+    for (const LONG dx : {0, 1}) {
+        RECTL at{area.xLeft + dx, area.yBottom, area.xRight + dx, area.yTop};
+        WinDrawText(hps, -1, glyph, &at, color, CLR_BACKGROUND, DT_CENTER | DT_VCENTER);
+    }
+}
+
+// The icons: a question mark on blue, an exclamation sign on yellow, an "i" in a circle and a
+// red stop sign, each kIconSize square with (x, y) its lower left corner.
+void draw_icon(HPS hps, ULONG icon, LONG x, LONG y) {
+    const LONG mid = x + kIconSize / 2;
+    switch (icon) {
+        case MB_ICONQUESTION:
+            draw_circle(hps, x, y, kIconSize, CLR_DARKBLUE);
+            draw_glyph(hps, RECTL{x, y, x + kIconSize, y + kIconSize}, "?", CLR_WHITE);
+            break;
+        case MB_ICONEXCLAMATION:
+            draw_circle(hps, x, y, kIconSize, CLR_YELLOW);
+            fill(hps, mid - 2, y + 12, mid + 2, y + 27, CLR_BLACK);
+            fill(hps, mid - 2, y + 5, mid + 2, y + 9, CLR_BLACK);
+            break;
+        case MB_ICONASTERISK:
+            draw_circle(hps, x, y, kIconSize, CLR_BLUE);
+            draw_circle(hps, x + 3, y + 3, kIconSize - 6, CLR_WHITE);
+            fill(hps, mid - 2, y + 7, mid + 2, y + 19, CLR_BLUE);
+            fill(hps, mid - 2, y + 22, mid + 2, y + 26, CLR_BLUE);
+            break;
+        case MB_ICONHAND:
+            draw_circle(hps, x, y, kIconSize, CLR_RED);
+            fill(hps, x + 6, y + kIconSize / 2 - 3, x + kIconSize - 6, y + kIconSize / 2 + 3, CLR_WHITE);
+            break;
+        default: break;
+    }
+}
+
+MRESULT on_paint(HWND hwnd) {
+    RECTL update{};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+    RECTL rect{};
+    WinQueryWindowRect(hwnd, &rect);
+    WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
+    if (Box* box = box_of(hwnd)) {
+        const LONG top = rect.yTop - box->text_top_gap;
+        draw_icon(hps, box->style & 0x00F0u, kMargin, rect.yTop - kMargin - kIconSize);
+        LONG y = top;
+        for (const TextLine& line : box->lines) {
+            RECTL row{box->text_left, y - box->line_height, rect.xRight - kMargin, y};
+            WinDrawText(hps, line.count, box->text.data() + line.start, &row, SYSCLR_WINDOWTEXT,
+                        SYSCLR_DIALOGBACKGROUND, DT_LEFT | DT_TOP);
+            y -= box->line_height;
+        }
+    }
+    WinEndPaint(hps);
+    return nullptr;
+}
+
+// --- behaviour -----------------------------------------------------------------------------
+
+MRESULT on_command(HWND hwnd, MPARAM mp1) {
+    Box* box = box_of(hwnd);
+    if (box == nullptr) return nullptr;
+    const ULONG id = SHORT1FROMMP(mp1);
+    if (std::find(box->ids.begin(), box->ids.end(), id) != box->ids.end()) finish(*box, id);
+    return nullptr;
+}
+
+// The Help button tells the owner, as a help request from the box; the box stays.
+MRESULT on_help(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    Box* box = box_of(hwnd);
+    if (box != nullptr && box->owner != NULLHANDLE && WinIsWindow(NULLHANDLE, box->owner))
+        WinSendMsg(box->owner, WM_HELP, mp1, mp2);
+    return nullptr;
+}
+
+MRESULT on_close(HWND hwnd) {
+    if (Box* box = box_of(hwnd)) finish(*box, cancel_result(*box));
+    return nullptr;
+}
+
+bool press_mnemonic(const Box& box, USHORT character) {
+    for (const HWND button : box.buttons) {
+        if (WinSendMsg(button, WM_MATCHMNEMONIC, MPFROMSHORT(character), MPVOID) != nullptr) {
+            WinSendMsg(button, BM_CLICK, MPVOID, MPVOID);
+            return true;
+        }
+    }
+    return false;
+}
+
+MRESULT on_char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    Box* box = box_of(hwnd);
+    const USHORT flags = SHORT1FROMMP(mp1);
+    if (box == nullptr || (flags & KC_KEYUP) != 0) return MRFROMLONG(FALSE);
+    if ((flags & KC_VIRTUALKEY) != 0) {
+        const USHORT vk = SHORT2FROMMP(mp2);
+        if (vk == VK_ENTER || vk == VK_NEWLINE) {
+            finish(*box, box->default_id);
+            return MRFROMLONG(TRUE);
+        }
+        if (vk == VK_ESC) {
+            if (box->has_cancel) finish(*box, MBID_CANCEL);
+            return MRFROMLONG(TRUE);
+        }
+    }
+    if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && press_mnemonic(*box, SHORT1FROMMP(mp2)))
+        return MRFROMLONG(TRUE);
+    return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
+}
+
+MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_PAINT: return on_paint(hwnd);
+        case WM_COMMAND: return on_command(hwnd, mp1);
+        case WM_HELP: return on_help(hwnd, mp1, mp2);
+        case WM_CLOSE: return on_close(hwnd);
+        case WM_CHAR: return on_char(hwnd, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+// A box without MB_MOVEABLE refuses to be moved: its frame is subclassed to drop the moves.
+// Every frame has the same procedure, so one saved pointer serves every box.
+std::atomic<PFNWP> g_frame_proc{nullptr};
+
+MRESULT fixed_frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_TRACKFRAME:
+            if ((SHORT1FROMMP(mp1) & TF_MOVE) == TF_MOVE) return MRFROMLONG(FALSE);
+            break;
+        case WM_SYSCOMMAND:
+            if (SHORT1FROMMP(mp1) == SC_MOVE) return nullptr;
+            break;
+        default: break;
+    }
+    const PFNWP frame_proc = g_frame_proc.load();
+    return frame_proc != nullptr ? frame_proc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// --- layout --------------------------------------------------------------------------------
+
+struct Size {
+    LONG cx = 0;
+    LONG cy = 0;
+};
+
+// Breaks the text into lines no wider than kMaxTextWidth; the widest line's width.
+LONG break_lines(HPS hps, Box& box) {
+    FONTMETRICS metrics{};
+    GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
+    box.line_height = std::max<LONG>(metrics.lMaxBaselineExt, 1);
+    LONG widest = 0;
+    std::size_t at = 0;
+    const std::size_t length = box.text.size();
+    while (at < length) {
+        RECTL rect{0, 0, kMaxTextWidth, box.line_height};
+        const auto rest = static_cast<LONG>(length - at);
+        const LONG used = WinDrawText(hps, rest, box.text.data() + at, &rect, SYSCLR_WINDOWTEXT,
+                                      SYSCLR_DIALOGBACKGROUND, DT_QUERYEXTENT | DT_WORDBREAK | DT_TOP);
+        if (used <= 0) break;
+        std::string_view shown(box.text.data() + at, static_cast<std::size_t>(used));
+        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\n' || shown.back() == '\r'))
+            shown.remove_suffix(1);
+        box.lines.push_back({at, static_cast<LONG>(shown.size())});
+        widest = std::max(widest, rect.xRight - rect.xLeft);
+        at += static_cast<std::size_t>(used);
+    }
+    if (box.lines.empty()) box.lines.push_back({0, 0});
+    return widest;
+}
+
+LONG button_width(HPS hps, PCSZ text) {
+    RECTL rect{0, 0, 1000, 100};
+    WinDrawText(hps, -1, text, &rect, SYSCLR_WINDOWTEXT, SYSCLR_DIALOGBACKGROUND, DT_QUERYEXTENT | DT_MNEMONIC);
+    return std::max(kMinButtonWidth, rect.xRight - rect.xLeft + 2 * kMargin);
+}
+
+struct Layout {
+    Size client;
+    LONG button_cx = 0;
+    LONG button_cy = 0;
+};
+
+Layout measure(Box& box, const std::vector<ButtonKind>& kinds) {
+    const HPS hps = WinGetPS(HWND_DESKTOP);
+    const LONG text_cx = break_lines(hps, box);
+    LONG button_cx = kMinButtonWidth;
+    for (const ButtonKind& kind : kinds) button_cx = std::max(button_cx, button_width(hps, kind.text));
+    WinReleasePS(hps);
+
+    Layout layout;
+    layout.button_cx = button_cx;
+    layout.button_cy = box.line_height + 12;
+    const bool icon = (box.style & 0x00F0u) != 0;
+    box.text_left = kMargin + (icon ? kIconSize + kMargin : 0);
+    const auto text_cy = static_cast<LONG>(box.lines.size()) * box.line_height;
+    const LONG body_cy = std::max(text_cy, icon ? kIconSize : 0);
+    if (icon && text_cy < kIconSize) box.text_top_gap = kMargin + (kIconSize - text_cy) / 2;
+    const auto count = static_cast<LONG>(kinds.size());
+    const LONG row_cx = count * button_cx + (count - 1) * kButtonGap;
+    layout.client.cx = std::max(box.text_left + text_cx, row_cx) + kMargin;
+    layout.client.cx = std::max(layout.client.cx, row_cx + 2 * kMargin);
+    layout.client.cy = kMargin + body_cy + kMargin + layout.button_cy + kMargin;
+    return layout;
+}
+
+// --- the box's life ------------------------------------------------------------------------
+
+// The top-level frame of a window: its ancestor just below the desktop.
+HWND top_frame_of(HWND hwnd) {
+    const HWND desktop = WinQueryDesktopWindow(NULLHANDLE, NULLHANDLE);
+    if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP || hwnd == desktop || !WinIsWindow(NULLHANDLE, hwnd))
+        return NULLHANDLE;
+    for (;;) {
+        const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
+        if (parent == NULLHANDLE || parent == desktop || parent == HWND_DESKTOP) return hwnd;
+        hwnd = parent;
+    }
+}
+
+// Centred over the owner's frame, or the screen; kept on the screen.
+POINTL place_of(HWND owner_frame, Size size) {
+    RECTL over{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    const RECTL screen = over;
+    SWP swp{};
+    if (owner_frame != NULLHANDLE && WinQueryWindowPos(owner_frame, &swp) && WinIsWindowVisible(owner_frame))
+        over = RECTL{swp.x, swp.y, swp.x + swp.cx, swp.y + swp.cy};
+    POINTL at{over.xLeft + (over.xRight - over.xLeft - size.cx) / 2,
+              over.yBottom + (over.yTop - over.yBottom - size.cy) / 2};
+    at.x = std::clamp(at.x, screen.xLeft, std::max(screen.xLeft, screen.xRight - size.cx));
+    at.y = std::clamp(at.y, screen.yBottom, std::max(screen.yBottom, screen.yTop - size.cy));
+    return at;
+}
+
+struct Created {
+    HWND frame = NULLHANDLE;
+    HWND client = NULLHANDLE;
+};
+
+Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND owner_frame) {
+    WinRegisterClass(hab, kClientClass, client_proc, CS_SIZEREDRAW, sizeof(void*));
+    const std::vector<ButtonKind> kinds = buttons_of(box.style);
+    const Layout layout = measure(box, kinds);
+
+    FRAMECDATA data{};
+    data.cb = sizeof data;
+    data.flCreateFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
+    Created made;
+    made.frame = WinCreateWindow(parent, WC_FRAME, caption != nullptr ? caption : "", WS_CLIPSIBLINGS | WS_SAVEBITS,
+                                 0, 0, 0, 0, box.owner, HWND_TOP, id, &data, nullptr);
+    if (made.frame == NULLHANDLE) return made;
+    if ((box.style & MB_MOVEABLE) == 0) {
+        const PFNWP old = WinSubclassWindow(made.frame, fixed_frame_proc);
+        if (old != nullptr) g_frame_proc = old;
+    }
+    made.client = WinCreateWindow(made.frame, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, made.frame, HWND_TOP,
+                                  FID_CLIENT, nullptr, nullptr);
+    if (made.client == NULLHANDLE) return made;
+    WinSetWindowPtr(made.client, 0, &box);
+
+    const auto count = static_cast<LONG>(kinds.size());
+    const LONG row_cx = count * layout.button_cx + (count - 1) * kButtonGap;
+    LONG x = (layout.client.cx - row_cx) / 2;
+    const ULONG def_index = std::min<ULONG>((box.style >> 8) & 0x0Fu, static_cast<ULONG>(count - 1));
+    box.default_id = kinds[def_index].id;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        if (i == def_index) style |= BS_DEFAULT;
+        if (kinds[i].id == MBID_HELP) style |= BS_HELP;
+        const HWND button = WinCreateWindow(made.client, WC_BUTTON, kinds[i].text, style, x, kMargin, layout.button_cx,
+                                            layout.button_cy, made.client, HWND_TOP, kinds[i].id, nullptr, nullptr);
+        box.buttons.push_back(button);
+        box.ids.push_back(kinds[i].id);
+        if (kinds[i].id == MBID_CANCEL) box.has_cancel = true;
+        x += layout.button_cx + kButtonGap;
+    }
+
+    const LONG title_cy = WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+    const Size frame_size{layout.client.cx + 2 * kDlgBorder, layout.client.cy + 2 * kDlgBorder + title_cy};
+    const POINTL at = place_of(owner_frame, frame_size);
+    WinSetWindowPos(made.frame, HWND_TOP, at.x, at.y, frame_size.cx, frame_size.cy,
+                    SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
+    WinSetFocus(HWND_DESKTOP, box.buttons[def_index]);
+    return made;
+}
+
+// Runs the loop until the box is done; the WM_QUIT that ended it, if one did.
+std::optional<QMSG> run_loop(HAB hab, Box& box, HWND frame) {
+    QMSG qmsg{};
+    while (!box.done && WinIsWindow(hab, frame)) {
+        if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) return qmsg;
+        if (WinCallMsgFilter(hab, &qmsg, MSGF_MESSAGEBOX)) continue;
+        WinDispatchMsg(hab, &qmsg);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+}  // namespace pm::controls
+
+using namespace pm::controls;
+
+extern "C" ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                               ULONG flStyle) {
+    if (pszText == nullptr) return MBID_ERROR;
+    Box box;
+    box.style = flStyle;
+    box.text = pszText;
+    box.owner = (hwndOwner == HWND_DESKTOP) ? NULLHANDLE : hwndOwner;
+    const HWND parent = hwndParent == NULLHANDLE ? HWND_DESKTOP : hwndParent;
+    const HWND focus_before = WinQueryFocus(HWND_DESKTOP);
+    const HWND owner_frame = top_frame_of(box.owner);
+
+    const Created made = create_box(NULLHANDLE, parent, box, pszCaption, idWindow, owner_frame);
+    if (made.client == NULLHANDLE) {
+        if (made.frame != NULLHANDLE) WinDestroyWindow(made.frame);
+        return MBID_ERROR;
+    }
+    const HAB hab = WinQueryAnchorBlock(made.frame);
+    const HMQ queue = static_cast<HMQ>(WinQueryWindowULong(made.frame, QWL_HMQ));
+    const bool system_modal = (flStyle & MB_SYSTEMMODAL) != 0;
+    const HWND sysmodal_before = WinQuerySysModalWindow(HWND_DESKTOP);
+    if (system_modal) WinSetSysModalWindow(HWND_DESKTOP, made.frame);
+    const bool disable_owner =
+        !system_modal && owner_frame != NULLHANDLE && owner_frame != made.frame && WinIsWindowEnabled(owner_frame);
+    if (disable_owner) WinEnableWindow(owner_frame, FALSE);
+
+    // A WM_QUIT ends the box as Cancel would (or with the default button when there is no
+    // Cancel) and is posted again, with its parameters, for the loop outside.
+    const std::optional<QMSG> quit = run_loop(hab, box, made.frame);
+    if (!box.done) finish(box, cancel_result(box));  // a WM_QUIT, or the frame gone
+
+    if (disable_owner && WinIsWindow(hab, owner_frame)) WinEnableWindow(owner_frame, TRUE);
+    if (system_modal) WinSetSysModalWindow(HWND_DESKTOP, sysmodal_before);
+    if (WinIsWindow(hab, made.frame)) WinDestroyWindow(made.frame);
+    if (focus_before != NULLHANDLE && WinIsWindow(hab, focus_before)) WinSetFocus(HWND_DESKTOP, focus_before);
+    if (quit) WinPostQueueMsg(queue, WM_QUIT, quit->mp1, quit->mp2);
+    return box.result;
+}
