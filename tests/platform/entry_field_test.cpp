@@ -18,6 +18,7 @@
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "support/keys.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -62,15 +63,10 @@ MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-struct Key {
-    USHORT virtual_key;
-    UCHAR scan_code;
-    USHORT character;
-};
-
-constexpr Key kShift{VK_SHIFT, 0x2A, 0};
-constexpr Key kCtrl{VK_CTRL, 0x1D, 0};
-constexpr Key kAlt{VK_ALT, 0x38, 0};
+using test_support::kAlt;
+using test_support::kCtrl;
+using test_support::kShift;
+using test_support::Key;
 
 // Keys by the names the editing table uses: "{Left}", "{Shift+Home}", ...
 Key key_named(const std::string& name) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/clock.h"
+#include "support/keys.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -118,15 +119,10 @@ std::string describe(ULONG msg, const std::string& window, LONG x, LONG y) {
     return out.str();
 }
 
-struct Key {
-    USHORT virtual_key;
-    UCHAR scan_code;
-    USHORT character;
-};
-
-constexpr Key kShift{VK_SHIFT, 0x2A, 0};
-constexpr Key kCtrl{VK_CTRL, 0x1D, 0};
-constexpr Key kAlt{VK_ALT, 0x38, 0};
+using test_support::kAlt;
+using test_support::kCtrl;
+using test_support::kShift;
+using test_support::Key;
 
 class InputTest : public PlatformTest {
   protected:
