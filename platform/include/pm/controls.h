@@ -25,5 +25,6 @@
 #include "pm/ctl_scrollbar.h"
 #include "pm/ctl_frame.h"
 #include "pm/ctl_msgbox.h"
+#include "pm/ctl_menu.h"
 
 #endif
