@@ -9,14 +9,15 @@
 // where it was set, but a destroyed table no longer translates or is reported by
 // WinQueryAccelTable.
 //
-// Matching a WM_CHAR key-down (key releases are never translated) against an entry:
+// Matching a WM_CHAR against an entry: key-downs, and for AF_LONEKEY entries only the release of
+// a key pressed alone (KC_LONEKEY), which is how Alt alone reaches the action bar:
 //   - AF_VIRTUALKEY: the virtual key (high word of mp2), when the message has KC_VIRTUALKEY;
 //   - AF_SCANCODE: the scan code (high byte of mp1), when the message has KC_SCANCODE;
 //   - AF_CHAR: the character (low word of mp2), letters without regard to case, when the message
 //     has KC_CHAR, or when it has KC_CTRL or KC_ALT and a character: the old platform reports the
 //     character of a Ctrl or Alt combination without KC_CHAR;
 //   - one kind per entry, taken in that order when an entry names several; an entry that names
-//     none, or that asks for AF_LONEKEY (lone keys are reported on release), never matches;
+//     none never matches;
 //   - AF_SHIFT, AF_CONTROL and AF_ALT must equal KC_SHIFT, KC_CTRL and KC_ALT exactly.
 // The first matching entry wins. The message becomes WM_SYSCOMMAND with AF_SYSCOMMAND, else
 // WM_HELP with AF_HELP, else WM_COMMAND, for the target window, with mp1 the entry's command and
@@ -65,6 +66,10 @@ constexpr ACCEL kSystemEntries[] = {
     {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_F8, SC_SIZE},
     {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_F9, SC_MINIMIZE},
     {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_F10, SC_MAXIMIZE},
+    {AF_VIRTUALKEY | AF_SYSCOMMAND, VK_F10, SC_APPMENU},
+    {AF_VIRTUALKEY | AF_LONEKEY | AF_SYSCOMMAND, VK_ALT, SC_APPMENU},
+    {AF_VIRTUALKEY | AF_ALT | AF_SYSCOMMAND, VK_SPACE, SC_SYSMENU},
+    {AF_VIRTUALKEY | AF_SHIFT | AF_SYSCOMMAND, VK_ESC, SC_SYSMENU},
 };
 
 struct Key {
@@ -74,10 +79,11 @@ struct Key {
     UCHAR scan_code;
 };
 
-bool key_down(const QMSG& message, Key& key) {
+// A key-down, or the release of a lone key.
+bool translatable_key(const QMSG& message, Key& key) {
     if (message.msg != WM_CHAR) return false;
     key.flags = SHORT1FROMMP(message.mp1);
-    if ((key.flags & KC_KEYUP) != 0) return false;
+    if ((key.flags & KC_KEYUP) != 0 && (key.flags & KC_LONEKEY) == 0) return false;
     key.scan_code = CHAR4FROMMP(message.mp1);
     key.character = SHORT1FROMMP(message.mp2);
     key.virtual_key = SHORT2FROMMP(message.mp2);
@@ -96,7 +102,8 @@ bool same_shift_state(const ACCEL& entry, const Key& key) {
 }
 
 bool matches(const ACCEL& entry, const Key& key) {
-    if ((entry.fs & AF_LONEKEY) != 0 || !same_shift_state(entry, key)) return false;
+    const bool lone_release = (key.flags & (KC_KEYUP | KC_LONEKEY)) == (KC_KEYUP | KC_LONEKEY);
+    if (((entry.fs & AF_LONEKEY) != 0) != lone_release || !same_shift_state(entry, key)) return false;
     if ((entry.fs & AF_VIRTUALKEY) != 0) {
         return (key.flags & KC_VIRTUALKEY) != 0 && key.virtual_key == entry.key;
     }
@@ -144,7 +151,7 @@ namespace pm::input {
 
 bool translate_accelerator(HAB, QMSG& message) {
     Key key{};
-    if (!key_down(message, key)) return false;
+    if (!translatable_key(message, key)) return false;
     const ThreadState* self = current_thread_if_any();
     const HACCEL queue_table =
         self != nullptr && self->queue != nullptr ? self->queue->accel_table : NULLHANDLE;
@@ -223,7 +230,7 @@ extern "C" HACCEL WinQueryAccelTable(HAB hab, HWND hwndFrame) {
 extern "C" BOOL WinTranslateAccel(HAB, HWND hwnd, HACCEL haccel, PQMSG pqmsg) {
     if (pqmsg == nullptr) return FALSE;
     Key key{};
-    if (!key_down(*pqmsg, key)) return FALSE;
+    if (!translatable_key(*pqmsg, key)) return FALSE;
 
     std::lock_guard guard(wm_lock());
     const AccelTable* table = find_table(haccel);

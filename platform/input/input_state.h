@@ -39,6 +39,7 @@ struct DeviceState {
     USHORT shift_state = 0;              // KC_SHIFT | KC_CTRL | KC_ALT
     std::array<int, 3> shift_keys_held{};  // how many Shift, Ctrl, Alt keys are down
     std::bitset<256> keys_down;          // by scan code, for KC_PREVDOWN
+    UCHAR lone_key = 0;                  // scan code of a key pressed with nothing since, or 0
 };
 
 // The display's thread only.

@@ -1,7 +1,8 @@
 // Keyboard input: each key press and release becomes a WM_CHAR for the focus window (the active
 // window when none has the focus, the desktop when there is neither), packed as the old platform
 // packs it: mp1 = MPFROMSH2CH(KC_* flags, repeat count 1, scan code), mp2 = MPFROM2SHORT(character,
-// virtual key). The shift keys' state rides along in the flags of every message.
+// virtual key). The shift keys' state rides along in the flags of every message; a key released
+// with no other key or button pressed since it went down is a lone key (KC_LONEKEY).
 #include <bit>
 
 #include "core/window.h"
@@ -47,6 +48,8 @@ void key_changed(USHORT virtual_key, UCHAR scan_code, USHORT character, bool rel
     if (character != 0) flags |= KC_CHAR;
     if (released) flags |= KC_KEYUP | KC_PREVDOWN;
     if (!released && was_down && scan_code != 0) flags |= KC_PREVDOWN;
+    if (released && scan_code != 0 && scan_code == keys.lone_key) flags |= KC_LONEKEY;
+    if (released || !was_down) keys.lone_key = released ? 0 : scan_code;
 
     const HWND target = keyboard_target();
     if (refused_by_sysmodal(target)) {

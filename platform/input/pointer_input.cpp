@@ -87,6 +87,7 @@ void button_pressed(int button) {
     if (button < 1 || button > 3) return;
     ButtonState& state = device().buttons[button - 1];
     if (state.down) return;
+    device().lone_key = 0;  // Alt and a click is no lone Alt
     const POINTL at = core::Pointer::instance().position();
     const Target target = target_at(at);
     if (refused_by_sysmodal(target.hwnd)) {

@@ -208,6 +208,9 @@ TEST_F(AcceleratorsTest, KindsOfKeyAndOfMessage) {
                   {"F8", virtual_key(control, VK_F8), Expected{WM_HELP, 42}},
                   {"q", key_message(control, KC_CHAR, 'q', 0), kNone},
                   {"F9 pressed", virtual_key(control, VK_F9), kNone},
+                  {"F9 released alone", virtual_key(control, VK_F9, KC_KEYUP | KC_LONEKEY), command(704)},
+                  {"F9 released after another key", virtual_key(control, VK_F9, KC_KEYUP), kNone},
+                  {"F7 released alone", virtual_key(control, VK_F7, KC_KEYUP | KC_LONEKEY), kNone},
               });
 }
 
@@ -307,6 +310,16 @@ TEST_F(AcceleratorsTest, SystemKeysForEveryFrame) {
             translate(virtual_key(control, key, KC_ALT), Expected{WM_SYSCOMMAND, command});
         }
         translate(virtual_key(control, VK_F6, KC_ALT), kNone);
+    }
+    {
+        SCOPED_TRACE("F10 and a lone Alt reach the action bar, Alt+Space and Shift+Esc the system menu");
+        translate(virtual_key(control, VK_F10), Expected{WM_SYSCOMMAND, SC_APPMENU});
+        translate(virtual_key(control, VK_ALT, KC_KEYUP | KC_LONEKEY), Expected{WM_SYSCOMMAND, SC_APPMENU});
+        translate(virtual_key(control, VK_ALT, KC_KEYUP), kNone);
+        translate(virtual_key(control, VK_ALT, KC_ALT), kNone);
+        translate(virtual_key(control, VK_SPACE, KC_ALT), Expected{WM_SYSCOMMAND, SC_SYSMENU});
+        translate(virtual_key(control, VK_ESC, KC_SHIFT), Expected{WM_SYSCOMMAND, SC_SYSMENU});
+        translate(virtual_key(control, VK_ESC), kNone);
     }
     {
         SCOPED_TRACE("other keys");

@@ -10,6 +10,7 @@
 #include <pm/pm.h>
 
 #include <chrono>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -702,7 +703,9 @@ TEST_F(InputKeyboardTest, key_press_and_release_give_wm_char_to_the_focus_window
         for (const Key& key : c.held) release(key);
         const auto chars = received(WM_CHAR);
         ASSERT_GE(chars.size(), 2u) << c.name;
-        const USHORT expected_flags[] = {c.flags, static_cast<USHORT>(c.flags | KC_KEYUP | KC_PREVDOWN)};
+        // Released with nothing pressed after it, the key is a lone key.
+        const USHORT lone = c.key.scan_code != 0 ? KC_LONEKEY : 0;
+        const USHORT expected_flags[] = {c.flags, static_cast<USHORT>(c.flags | KC_KEYUP | KC_PREVDOWN | lone)};
         for (int i = 0; i < 2; ++i) {
             const char* what = i == 0 ? "press" : "release";
             EXPECT_EQ(chars[i].hwnd, at("F")) << c.name << ' ' << what;
@@ -727,11 +730,41 @@ TEST_F(InputKeyboardTest, key_held_down_repeats_with_kc_prevdown) {
     const auto chars = received(WM_CHAR);
     const USHORT base = KC_CHAR | KC_SCANCODE;
     const std::vector<USHORT> expected = {base, base | KC_PREVDOWN, base | KC_PREVDOWN,
-                                          base | KC_KEYUP | KC_PREVDOWN, base};
+                                          base | KC_KEYUP | KC_PREVDOWN | KC_LONEKEY, base};
     std::vector<USHORT> flags;
     for (const Received& r : chars) flags.push_back(SHORT1FROMMP(r.mp1));
     EXPECT_EQ(flags, expected);
     release(key);
+}
+
+TEST_F(InputKeyboardTest, only_a_key_released_with_nothing_pressed_since_is_a_lone_key) {
+    const Key letter{0, 0x1E, 'a'};
+    g_behaviour[at("F")].eats_keys = true;
+    // A lone Alt's release is the system's key for the action bar: it reaches the frame as
+    // WM_SYSCOMMAND SC_APPMENU in place of its WM_CHAR.
+    const auto alt_release_is_lone = [&](const std::function<void()>& between) {
+        forget();
+        press(kAlt);
+        between();
+        release(kAlt);
+        const auto commands = received(WM_SYSCOMMAND);
+        const bool lone = !commands.empty() && SHORT1FROMMP(commands.back().mp1) == SC_APPMENU;
+        bool release_seen = false;
+        for (const Received& r : received(WM_CHAR)) {
+            release_seen |= SHORT2FROMMP(r.mp2) == VK_ALT && (SHORT1FROMMP(r.mp1) & KC_KEYUP) != 0;
+        }
+        EXPECT_EQ(release_seen, !lone) << "the release's WM_CHAR";
+        return lone;
+    };
+    EXPECT_TRUE(alt_release_is_lone([] {}));
+    EXPECT_FALSE(alt_release_is_lone([&] {
+        press(letter);
+        release(letter);
+    })) << "Alt+A";
+    EXPECT_FALSE(alt_release_is_lone([&] {
+        move(150, 150);
+        click(1);
+    })) << "Alt and a click";
 }
 
 TEST_F(InputKeyboardTest, shift_state_lasts_while_either_shift_key_is_held) {

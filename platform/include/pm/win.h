@@ -340,6 +340,8 @@ typedef LHANDLE HRGN;
 #define SC_APPMENU 0x8006
 #define SC_SYSMENU 0x8007
 #define SC_RESTORE 0x8008
+#define SC_TASKMANAGER 0x8011
+#define SC_HIDE 0x8012
 
 /* Accelerator tables. */
 typedef LHANDLE HACCEL;
