@@ -99,9 +99,24 @@ MRESULT on_size(EntryField& field) {
     return nullptr;
 }
 
+// A disabled field shows no cursor; enabled again, it shows it at once if it has the focus.
 MRESULT on_enable(EntryField& field) {
+    if (field.enabled()) {
+        field.input_seen();
+    } else {
+        field.stop_blinking();
+        field.cursor_shown = false;
+    }
     WinInvalidateRect(field.hwnd(), nullptr, FALSE);
     return nullptr;
+}
+
+// New colours show at once; a new font moves the character boundaries, so the cursor is
+// scrolled into view again.
+MRESULT on_pres_param_changed(EntryField& field, MPARAM mp1, MPARAM mp2) {
+    const MRESULT result = WinDefWindowProc(field.hwnd(), WM_PRESPARAMCHANGED, mp1, mp2);
+    field.after_edit({});
+    return result;
 }
 
 MRESULT on_query_changed(EntryField& field) {
@@ -174,6 +189,7 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_PAINT: return on_paint(*field);
         case WM_SIZE: return on_size(*field);
         case WM_ENABLE: return on_enable(*field);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(*field, mp1, mp2);
         case WM_SETWINDOWPARAMS: return on_set_window_params(*field, static_cast<const WNDPARAMS*>(mp1));
         case WM_QUERYWINDOWPARAMS: return on_query_window_params(*field, static_cast<WNDPARAMS*>(mp1));
         case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_ENTRYFIELD);
@@ -220,6 +236,7 @@ EntryFieldView EntryField::view(const std::string& shown) const {
     view.selection_min = text.selection_min();
     view.selection_max = text.selection_max();
     view.focused = focused;
+    view.enabled = enabled();
     view.cursor_shown = cursor_shown;
     view.overtype = !insert_mode();
     return view;
@@ -278,7 +295,7 @@ void EntryField::invalidate_cursor() {
 }
 
 void EntryField::input_seen() {
-    if (!focused) return;
+    if (!focused || !enabled()) return;
     last_input_ms_ = WinGetCurrentTime(WinQueryAnchorBlock(hwnd_));
     if (!cursor_shown) {
         cursor_shown = true;

@@ -26,6 +26,7 @@ public:
     HWND hwnd() const { return hwnd_; }
     ULONG style() const { return WinQueryWindowULong(hwnd_, QWL_STYLE); }
     bool read_only() const { return (style() & ES_READONLY) != 0; }
+    bool enabled() const { return (style() & WS_DISABLED) == 0; }
 
     EntryFieldText text;
     std::size_t first_char = 0;
@@ -47,7 +48,8 @@ public:
     // Repaints the cursor's area only.
     void invalidate_cursor();
 
-    // The blinking cursor: shown steadily and blinking again after input; stopped unfocused.
+    // The blinking cursor: shown steadily and blinking again after input; stopped unfocused or
+    // disabled.
     void input_seen();
     void blink();
     void stop_blinking();

@@ -1,6 +1,8 @@
 // What the entry field does with keys, the pointer, the focus and its cursor timer. Keys it has
 // no use for (Tab, Enter, Esc, Up, Down, function keys, Alt and Ctrl combinations, releases) are
-// left to WinDefWindowProc, which passes them on to the owner.
+// left to WinDefWindowProc, which passes them on to the owner; so are all keys while the field is
+// disabled. A disabled field ignores the pointer too. A read-only one moves the cursor and
+// selects but never changes its text.
 #include <algorithm>
 
 #include "controls/entry_field.h"
@@ -102,7 +104,7 @@ MRESULT on_char(EntryField& field, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1);
     const USHORT character = SHORT1FROMMP(mp2);
     const USHORT virtual_key = SHORT2FROMMP(mp2);
-    if (flags & (KC_KEYUP | KC_ALT)) return pass_on(field, mp1, mp2);
+    if ((flags & (KC_KEYUP | KC_ALT)) != 0 || !field.enabled()) return pass_on(field, mp1, mp2);
     if ((flags & KC_VIRTUALKEY) && on_virtual_key(field, virtual_key, flags)) return MRFROMLONG(TRUE);
     const bool printable = (flags & KC_CHAR) && (flags & KC_CTRL) == 0 && character >= 0x20 && character <= 0xFF;
     if (!printable) return pass_on(field, mp1, mp2);
@@ -111,6 +113,7 @@ MRESULT on_char(EntryField& field, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT on_button1_down(EntryField& field, MPARAM mp1, MPARAM mp2) {
+    if (!field.enabled()) return MRFROMLONG(TRUE);
     const HWND hwnd = field.hwnd();
     if (!field.focused) WinSetFocus(HWND_DESKTOP, hwnd);
     if (WinQueryWindowPtr(hwnd, 0) != &field) return MRFROMLONG(TRUE);  // gone meanwhile
@@ -137,6 +140,7 @@ MRESULT on_button1_up(EntryField& field, MPARAM, MPARAM) {
 
 // A double click selects the word (or the run of blanks) under the pointer.
 MRESULT on_button1_dblclk(EntryField& field, MPARAM mp1, MPARAM) {
+    if (!field.enabled()) return MRFROMLONG(TRUE);
     const auto [first, last] = field.text.word_at(index_at(field, x_of(mp1)));
     field.text.select(first, last);
     field.after_edit({});

@@ -1,7 +1,9 @@
 // How an entry field looks: where its text lies, where each character boundary falls, where the
-// cursor is drawn, and the painting itself (SYSCLR_ENTRYFIELD background, black text, the
-// selection in the highlight colours, a bar or block cursor, a thin sunken border with
-// ES_MARGIN). Nothing here changes the field's state.
+// cursor is drawn, and the painting itself (SYSCLR_ENTRYFIELD background, SYSCLR_WINDOWTEXT text,
+// the selection in the highlight colours, a bar or block cursor, a thin sunken border with
+// ES_MARGIN; each colour but the border's may come from the field's presentation parameters).
+// A disabled field shows its text in the disabled colour, without cursor or selection. Nothing
+// here changes the field's state.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ struct EntryFieldView {
     std::size_t selection_min = 0;
     std::size_t selection_max = 0;
     bool focused = false;
+    bool enabled = true;
     bool cursor_shown = false;
     bool overtype = false;
 };

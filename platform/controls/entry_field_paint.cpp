@@ -1,3 +1,4 @@
+// The entry field's look: its layout and its painting (see entry_field_look.h).
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,7 +16,28 @@ constexpr LONG kMarginX = 2;
 constexpr LONG kMarginY = 1;
 constexpr LONG kBarWidth = 2;
 
-constexpr LONG kTextColor = CLR_BLACK;
+struct Colors {
+    LONG back;
+    LONG text;
+    LONG hilite_back;
+    LONG hilite_text;
+};
+
+// The text colour of an enabled field or the disabled one, as buttons and list boxes take them.
+// The background is the field's own only, since an owner's background is a dialog colour, not a
+// field's.
+Colors colors_of(HWND hwnd, bool enabled) {
+    Colors colors{};
+    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
+    colors.text = enabled
+                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
+    colors.hilite_back =
+        color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
+    colors.hilite_text =
+        color_param(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
+    return colors;
+}
 
 LONG text_width(HPS hps, std::string_view text) {
     if (text.empty()) return 0;
@@ -123,33 +145,35 @@ void paint_entry_field(HPS hps, HWND hwnd, const EntryFieldView& view) {
     const EntryFieldLayout layout(hps, hwnd, view);
     const RECTL& window = layout.window();
     const RECTL& area = layout.text_area();
-    fill(hps, window.xLeft, window.yBottom, window.xRight, window.yTop, SYSCLR_ENTRYFIELD);
+    const Colors colors = colors_of(hwnd, view.enabled);
+    fill(hps, window.xLeft, window.yBottom, window.xRight, window.yTop, colors.back);
 
     const std::size_t first = std::min(view.first_char, view.text.size());
-    draw_text(hps, layout.x_of(first), layout.baseline(), view.text.substr(first), kTextColor);
+    draw_text(hps, layout.x_of(first), layout.baseline(), view.text.substr(first), colors.text);
 
+    const bool editing = view.focused && view.enabled;
     const std::size_t selected_from = std::max(view.selection_min, first);
-    if (view.focused && view.selection_max > selected_from) {
+    if (editing && view.selection_max > selected_from) {
         const LONG left = layout.x_of(selected_from), right = layout.x_of(view.selection_max);
-        fill(hps, left, area.yBottom, right, area.yTop, SYSCLR_HILITEBACKGROUND);
+        fill(hps, left, area.yBottom, right, area.yTop, colors.hilite_back);
         draw_text(hps, left, layout.baseline(), view.text.substr(selected_from, view.selection_max - selected_from),
-                  SYSCLR_HILITEFOREGROUND);
+                  colors.hilite_text);
     }
 
-    if (view.focused && view.cursor_shown) {
+    if (editing && view.cursor_shown) {
         const RECTL cursor = layout.cursor_rect();
-        fill(hps, cursor.xLeft, cursor.yBottom, cursor.xRight, cursor.yTop, kTextColor);
+        fill(hps, cursor.xLeft, cursor.yBottom, cursor.xRight, cursor.yTop, colors.text);
         if (view.overtype && view.cursor < view.text.size()) {
-            draw_text(hps, cursor.xLeft, layout.baseline(), view.text.substr(view.cursor, 1), SYSCLR_ENTRYFIELD);
+            draw_text(hps, cursor.xLeft, layout.baseline(), view.text.substr(view.cursor, 1), colors.back);
         }
     }
 
     if (view.style & ES_MARGIN) {
         // Text running past the text area is covered by the margin again.
-        fill(hps, window.xLeft, window.yBottom, area.xLeft, window.yTop, SYSCLR_ENTRYFIELD);
-        fill(hps, area.xRight, window.yBottom, window.xRight, window.yTop, SYSCLR_ENTRYFIELD);
-        fill(hps, area.xLeft, window.yBottom, area.xRight, area.yBottom, SYSCLR_ENTRYFIELD);
-        fill(hps, area.xLeft, area.yTop, area.xRight, window.yTop, SYSCLR_ENTRYFIELD);
+        fill(hps, window.xLeft, window.yBottom, area.xLeft, window.yTop, colors.back);
+        fill(hps, area.xRight, window.yBottom, window.xRight, window.yTop, colors.back);
+        fill(hps, area.xLeft, window.yBottom, area.xRight, area.yBottom, colors.back);
+        fill(hps, area.xLeft, area.yTop, area.xRight, window.yTop, colors.back);
         draw_border(hps, window);
     }
 }

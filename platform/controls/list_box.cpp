@@ -12,8 +12,8 @@
 // Notifications go to the owner by WM_CONTROL and are always the last thing a handler does:
 // the owner may destroy the list box while it handles one.
 //
-// FIXME: there is no vertical scroll bar yet (the scroll bar control is not registered here);
-// the list scrolls by keyboard, by dragging past its edges and by LM_SETTOPINDEX.
+// The list scrolls by keyboard, by dragging past its edges, by LM_SETTOPINDEX and by its scroll
+// bars (list_box_scroll.cpp).
 #include <algorithm>
 #include <memory>
 
@@ -47,11 +47,41 @@ LONG item_height(HWND hwnd, ListBox& box) {
     return box.item_height;
 }
 
-RECTL items_area(HWND hwnd) {
+namespace {
+
+RECTL inside_border(HWND hwnd) {
     RECTL rect{};
     WinQueryWindowRect(hwnd, &rect);
-    return RECTL{rect.xLeft + kListBorder, rect.yBottom + kListBorder, rect.xRight - kListBorder,
-                 rect.yTop - kListBorder};
+    const LONG left = rect.xLeft + kListBorder, bottom = rect.yBottom + kListBorder;
+    return RECTL{left, bottom, std::max(rect.xRight - kListBorder, left), std::max(rect.yTop - kListBorder, bottom)};
+}
+
+// The scroll bars' breadths, no more than there is room for.
+LONG vert_scroll_width(const RECTL& inside) {
+    return std::min<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), inside.xRight - inside.xLeft);
+}
+LONG horz_scroll_height(HWND hwnd, const RECTL& inside) {
+    if ((WinQueryWindowULong(hwnd, QWL_STYLE) & LS_HORZSCROLL) == 0) return 0;
+    return std::min<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL), inside.yTop - inside.yBottom);
+}
+
+}  // namespace
+
+RECTL vert_scroll_rect(HWND hwnd) {
+    const RECTL inside = inside_border(hwnd);
+    return RECTL{inside.xRight - vert_scroll_width(inside), inside.yBottom, inside.xRight, inside.yTop};
+}
+
+RECTL horz_scroll_rect(HWND hwnd) {
+    const RECTL inside = inside_border(hwnd);
+    return RECTL{inside.xLeft, inside.yBottom, inside.xRight - vert_scroll_width(inside),
+                 inside.yBottom + horz_scroll_height(hwnd, inside)};
+}
+
+RECTL items_area(HWND hwnd) {
+    const RECTL inside = inside_border(hwnd);
+    return RECTL{inside.xLeft, inside.yBottom + horz_scroll_height(hwnd, inside),
+                 inside.xRight - vert_scroll_width(inside), inside.yTop};
 }
 
 LONG page_size(HWND hwnd, ListBox& box) {
@@ -90,14 +120,26 @@ bool notify(HWND hwnd, USHORT code) {
     return WinIsWindow(WinQueryAnchorBlock(hwnd), hwnd) != FALSE;
 }
 
-// Sets the top index, kept so that the last page is full where there are enough items.
+}  // namespace
+
 bool set_top(HWND hwnd, ListBox& box, LONG top) {
     const LONG highest = std::max<LONG>(box.items.count() - page_size(hwnd, box), 0);
     const LONG wanted = std::clamp<LONG>(top, 0, highest);
     if (wanted == box.top) return false;
     box.top = wanted;
+    update_scroll_bars(hwnd, box);
     repaint(hwnd);
     return true;
+}
+
+namespace {
+
+// After the items, their height or the list box's size changed: the top index kept in range, the
+// scroll bars in step, everything redrawn.
+void relayout(HWND hwnd, ListBox& box) {
+    set_top(hwnd, box, box.top);
+    update_scroll_bars(hwnd, box);
+    repaint(hwnd);
 }
 
 void make_visible(HWND hwnd, ListBox& box, LONG index) {
@@ -158,7 +200,9 @@ LONG item_at(HWND hwnd, ListBox& box, POINTL point, bool beyond) {
 // ---- Message handlers ----
 
 MRESULT on_create(HWND hwnd) {
-    WinSetWindowPtr(hwnd, 0, std::make_unique<ListBox>().release());
+    auto* box = std::make_unique<ListBox>().release();  // owned through the window word until WM_DESTROY
+    WinSetWindowPtr(hwnd, 0, box);
+    create_scroll_bars(hwnd, *box);
     return MRFROMLONG(FALSE);
 }
 
@@ -174,13 +218,17 @@ MRESULT on_paint(HWND hwnd, ListBox& box) {
     return nullptr;
 }
 
-// Makes the height a whole number of items (plus the border), keeping the top edge in place.
+// Makes the height a whole number of items (plus the border and a horizontal scroll bar), keeping
+// the top edge in place.
 MRESULT on_adjust_window_pos(HWND hwnd, ListBox& box, MPARAM mp1) {
     auto* swp = static_cast<SWP*>(mp1);
     if (swp == nullptr || (swp->fl & SWP_SIZE) == 0 || (style_of(hwnd) & LS_NOADJUSTPOS) != 0) return nullptr;
     const LONG height = item_height(hwnd, box);
-    const LONG items = std::max<LONG>((swp->cy - 2 * kListBorder) / height, 1);
-    const LONG wanted = items * height + 2 * kListBorder;
+    const LONG horz_scroll =
+        (style_of(hwnd) & LS_HORZSCROLL) != 0 ? WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL) : 0;
+    const LONG frame = 2 * kListBorder + horz_scroll;
+    const LONG items = std::max<LONG>((swp->cy - frame) / height, 1);
+    const LONG wanted = items * height + frame;
     if (wanted == swp->cy) return nullptr;
     if ((swp->fl & SWP_MOVE) == 0) {
         SWP now{};
@@ -195,9 +243,9 @@ MRESULT on_adjust_window_pos(HWND hwnd, ListBox& box, MPARAM mp1) {
 }
 
 MRESULT on_size(HWND hwnd, ListBox& box) {
-    set_top(hwnd, box, box.top);
+    place_scroll_bars(hwnd, box);
+    relayout(hwnd, box);
     make_visible(hwnd, box, box.cursor);
-    repaint(hwnd);
     return nullptr;
 }
 
@@ -336,15 +384,23 @@ MRESULT on_set_focus(HWND hwnd, ListBox& box, MPARAM mp2) {
     return nullptr;
 }
 
-MRESULT on_enable(HWND hwnd) {
+// The scroll bars are enabled and disabled with the list box.
+MRESULT on_enable(HWND hwnd, const ListBox& box) {
+    const BOOL enabled = WinIsWindowEnabled(hwnd);
+    WinEnableWindow(box.vert_scroll, enabled);
+    if (box.horz_scroll != NULLHANDLE) WinEnableWindow(box.horz_scroll, enabled);
     repaint(hwnd);
     return nullptr;
 }
 
+// A new font changes the measured item height and the text widths.
 MRESULT on_pres_param_changed(HWND hwnd, ListBox& box, MPARAM mp1, MPARAM mp2) {
-    if (LONGFROMMP(mp1) == PP_FONTNAMESIZE && !box.height_fixed) box.item_height = 0;
+    if (LONGFROMMP(mp1) == PP_FONTNAMESIZE) {
+        if (!box.height_fixed) box.item_height = 0;
+        box.widest = -1;
+    }
     const MRESULT result = WinDefWindowProc(hwnd, WM_PRESPARAMCHANGED, mp1, mp2);
-    repaint(hwnd);
+    relayout(hwnd, box);
     return result;
 }
 
@@ -356,7 +412,8 @@ MRESULT on_insert_item(HWND hwnd, ListBox& box, MPARAM mp1, MPARAM mp2) {
     if (index == LIT_ERROR) return MRFROMLONG(LIT_ERROR);
     if (box.cursor >= index) ++box.cursor;
     if (box.anchor >= index) ++box.anchor;
-    repaint(hwnd);
+    box.widest = -1;
+    relayout(hwnd, box);
     return MRFROMLONG(index);
 }
 
@@ -372,16 +429,17 @@ MRESULT on_delete_item(HWND hwnd, ListBox& box, MPARAM mp1) {
     const LONG cursor = after_removal(box.cursor, index);
     box.cursor = cursor != LIT_NONE || box.items.count() == 0 ? cursor : std::min(index, box.items.count() - 1);
     box.anchor = after_removal(box.anchor, index);
-    set_top(hwnd, box, box.top);
-    repaint(hwnd);
+    box.widest = -1;
+    relayout(hwnd, box);
     return MRFROMLONG(box.items.count());
 }
 
 MRESULT on_delete_all(HWND hwnd, ListBox& box) {
     box.items.clear();
-    box.top = 0;
+    box.top = box.column = 0;
     box.cursor = box.anchor = LIT_NONE;
-    repaint(hwnd);
+    box.widest = -1;
+    relayout(hwnd, box);
     return MRFROMLONG(TRUE);
 }
 
@@ -408,7 +466,8 @@ MRESULT on_set_item_text(HWND hwnd, ListBox& box, MPARAM mp1, MPARAM mp2) {
     if (!box.items.valid(index)) return MRFROMLONG(FALSE);
     const char* text = static_cast<const char*>(mp2);
     box.items.at(index).text = text != nullptr ? text : "";
-    repaint(hwnd);
+    box.widest = -1;
+    relayout(hwnd, box);
     return MRFROMLONG(TRUE);
 }
 
@@ -476,8 +535,7 @@ MRESULT on_set_item_height(HWND hwnd, ListBox& box, MPARAM mp1) {
     if (height <= 0 || height > 0x7FFF) return MRFROMLONG(FALSE);
     box.item_height = height;
     box.height_fixed = true;
-    set_top(hwnd, box, box.top);
-    repaint(hwnd);
+    relayout(hwnd, box);
     return MRFROMLONG(TRUE);
 }
 
@@ -497,7 +555,9 @@ MRESULT list_box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1UP: return on_button_up(hwnd, box);
         case WM_CHAR: return on_char(hwnd, box, mp1, mp2);
         case WM_SETFOCUS: return on_set_focus(hwnd, box, mp2);
-        case WM_ENABLE: return on_enable(hwnd);
+        case WM_ENABLE: return on_enable(hwnd, box);
+        case WM_VSCROLL: return on_vscroll(hwnd, box, mp2);
+        case WM_HSCROLL: return on_hscroll(hwnd, box, mp2);
         case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, box, mp1, mp2);
         case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
         case LM_QUERYITEMCOUNT: return MRFROMLONG(box.items.count());

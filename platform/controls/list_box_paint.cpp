@@ -1,7 +1,8 @@
 // How a list box looks, like the old platform's: the items on the entry-field colour inside a
-// 2-pixel sunken border, their text in black, the selected ones in the highlight colours
-// (white on dark grey), and a dotted rectangle round the cursor item while the list box has the
-// focus. Disabled list boxes draw their text in dark grey.
+// 2-pixel sunken border, left of the scroll bar (and above the horizontal one), their text in
+// black, the selected ones in the highlight colours (white on dark grey), and a dotted rectangle
+// round the cursor item while the list box has the focus. Disabled list boxes draw their text in
+// dark grey. The scroll bars are child windows that draw themselves.
 //
 // An LS_OWNERDRAW list box asks its owner to draw each shown item (WM_DRAWITEM with an
 // OWNERITEM). An owner that answers FALSE leaves the item to the list box. An owner that answers
@@ -80,16 +81,19 @@ void invert(HPS hps, RECTL rect) {
     WinDrawBorder(hps, &rect, thick, thick, CLR_BLACK, CLR_BLACK, DB_DESTINVERT);
 }
 
-void draw_item_text(HPS hps, const ListItem& item, RECTL rect, const Colors& colors) {
+// The text starts `scrolled` pixels left of its place; what goes past the item's left edge lands
+// on the border, which is drawn afterwards.
+void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, const Colors& colors) {
     const LONG back = item.selected ? colors.hilite_back : colors.back;
     const LONG text = item.selected ? colors.hilite_text : colors.text;
     fill(hps, rect, back);
-    rect.xLeft += kListTextMargin;
+    rect.xLeft += kListTextMargin - scrolled;
     WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, text, back, DT_LEFT | DT_VCENTER);
 }
 
 // Asks the owner to draw the item; false when the list box was destroyed meanwhile.
-bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& rect, const Colors& colors) {
+bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& rect, LONG scrolled,
+                     const Colors& colors) {
     ListItem& item = box.items.at(index);
     const ULONG state = item.selected ? TRUE : FALSE;
     const ULONG state_old = item.drawn_selected ? TRUE : FALSE;
@@ -99,7 +103,7 @@ bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& 
     const MRESULT drawn = owner != NULLHANDLE ? WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(id), &record) : nullptr;
     if (WinQueryWindowPtr(hwnd, 0) != &box) return false;
     if (LONGFROMMR(drawn) == FALSE) {
-        draw_item_text(hps, box.items.at(index), rect, colors);
+        draw_item_text(hps, box.items.at(index), rect, scrolled, colors);
     } else if (record.fsState != FALSE) {
         invert(hps, rect);  // the owner left the emphasis to the list box
     }
@@ -117,17 +121,18 @@ void paint_list_box(HWND hwnd, ListBox& box) {
     const Colors colors = colors_of(hwnd);
     const bool owner_draw = (WinQueryWindowULong(hwnd, QWL_STYLE) & LS_OWNERDRAW) != 0;
     const LONG height = item_height(hwnd, box);
+    const LONG scrolled = box.column * column_width(hwnd);
     fill(hps, area, colors.back);
     for (LONG index = box.top; box.items.valid(index); ++index) {
         const RECTL rect = item_rect(hwnd, box, index);
         if (rect.yTop <= area.yBottom) break;
         if (owner_draw) {
-            if (!draw_owner_item(hwnd, box, hps, index, rect, colors)) {
+            if (!draw_owner_item(hwnd, box, hps, index, rect, scrolled, colors)) {
                 WinEndPaint(hps);
                 return;
             }
         } else {
-            draw_item_text(hps, box.items.at(index), rect, colors);
+            draw_item_text(hps, box.items.at(index), rect, scrolled, colors);
         }
         box.items.at(index).drawn_selected = box.items.at(index).selected;
     }
@@ -137,7 +142,7 @@ void paint_list_box(HWND hwnd, ListBox& box) {
             draw_dotted_rect(hps, rect, box.items.at(box.cursor).selected ? colors.hilite_text : colors.text);
         }
     }
-    draw_border(hps, whole);  // last: it covers what a partly shown bottom item drew beyond the area
+    draw_border(hps, whole);  // last: it covers what a partly shown item drew beyond the area
     WinEndPaint(hps);
 }
 

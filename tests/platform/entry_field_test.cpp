@@ -617,4 +617,124 @@ TEST_F(EntryFieldLook, the_cursor_bar_blinks_in_place) {
     EXPECT_EQ(bar_column(), bar) << "shown at once after input";
 }
 
+struct ColorCase {
+    const char* name;
+    bool on_owner;  // set on the owner, for the field to inherit
+    ULONG id;
+    LONG value;
+    ULONG back, text;  // what the field then shows
+};
+
+TEST_F(EntryFieldLook, colours_come_from_presentation_parameters_set_or_inherited) {
+    const ULONG entry = pm::gfx::rgb_of(SYSCLR_ENTRYFIELD), black = pm::gfx::rgb_of(SYSCLR_WINDOWTEXT);
+    const std::vector<ColorCase> cases = {
+        {"background", false, PP_BACKGROUNDCOLOR, 0x204060, 0x204060, black},
+        {"background index", false, PP_BACKGROUNDCOLORINDEX, CLR_YELLOW, pm::gfx::rgb_of(CLR_YELLOW), black},
+        {"text", false, PP_FOREGROUNDCOLOR, 0xC02000, entry, 0xC02000},
+        {"text index", false, PP_FOREGROUNDCOLORINDEX, CLR_BLUE, entry, pm::gfx::rgb_of(CLR_BLUE)},
+        {"text inherited", true, PP_FOREGROUNDCOLOR, 0x00A040, entry, 0x00A040},
+        {"an owner's background is not the field's", true, PP_BACKGROUNDCOLOR, 0x204060, entry, black},
+    };
+    for (const ColorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_field(ES_MARGIN, "Hello", nullptr, false);
+        pump();
+        compose();
+        // Set after the field is shown: WM_PRESPARAMCHANGED repaints it.
+        ULONG value = static_cast<ULONG>(c.value);
+        ASSERT_TRUE(WinSetPresParam(c.on_owner ? owner : field, c.id, sizeof value, &value));
+        pump();
+        compose();
+        EXPECT_EQ(screen_pixel(sx(kFieldCx - 6), sy(kFieldCy / 2)), c.back) << "right of the text";
+        EXPECT_GT(pixels_of(c.text, 4, kFieldCx / 2), 20) << "the text";
+        if (c.text != black) {
+            EXPECT_EQ(pixels_of(black, 4, kFieldCx / 2), 0) << "no black left";
+        }
+        WinDestroyWindow(field);
+        WinRemovePresParam(owner, c.id);
+    }
+}
+
+TEST_F(EntryFieldLook, the_selection_takes_the_highlight_colours) {
+    make_field(ES_MARGIN, "Hello");
+    ULONG back = 0x00A000, text = 0xFF00FF;
+    WinSetPresParam(field, PP_HILITEBACKGROUNDCOLOR, sizeof back, &back);
+    WinSetPresParam(field, PP_HILITEFOREGROUNDCOLOR, sizeof text, &text);
+    WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(0, 5), MPVOID);
+    pump();
+    compose();
+    EXPECT_GT(pixels_of(back, 4, kFieldCx / 2), 100);
+    EXPECT_GT(pixels_of(text, 4, kFieldCx / 2), 10);
+    EXPECT_EQ(pixels_of(pm::gfx::rgb_of(SYSCLR_HILITEBACKGROUND), 3, kFieldCx - 3), 0);
+}
+
+TEST_F(EntryFieldLook, a_disabled_field_greys_its_text_and_shows_no_cursor_or_selection) {
+    const ULONG grey = pm::gfx::rgb_of(CLR_DARKGRAY), black = pm::gfx::rgb_of(SYSCLR_WINDOWTEXT);
+    const ULONG hilite = pm::gfx::rgb_of(SYSCLR_HILITEBACKGROUND);
+    // The highlight is the disabled grey too: the selection is seen on a row above the glyphs.
+    const auto selection_shown = [&] {
+        for (LONG x = 3; x < kFieldCx / 2; ++x) {
+            if (screen_pixel(sx(x), sy(kFieldCy - 4)) == hilite) return true;
+        }
+        return false;
+    };
+    make_field(ES_MARGIN, "Hello");
+    WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(0, 2), MPVOID);
+    pump();
+    compose();
+    ASSERT_TRUE(selection_shown()) << "enabled";
+
+    WinEnableWindow(field, FALSE);
+    pump();
+    compose();
+    EXPECT_GT(pixels_of(grey, 4, kFieldCx / 2), 20) << "grey text";
+    EXPECT_EQ(pixels_of(black, 3, kFieldCx - 3), 0) << "no black text, no cursor";
+    EXPECT_FALSE(selection_shown());
+    timers_taken = 0;
+    wait_ms(2'000);
+    EXPECT_EQ(timers_taken, 0) << "no blinking";
+    EXPECT_EQ(pixels_of(black, 3, kFieldCx - 3), 0);
+
+    // The disabled colour may be a presentation parameter too.
+    ULONG red = 0xC00000;
+    WinSetPresParam(field, PP_DISABLEDFOREGROUNDCOLOR, sizeof red, &red);
+    pump();
+    compose();
+    EXPECT_GT(pixels_of(red, 4, kFieldCx / 2), 20);
+
+    WinEnableWindow(field, TRUE);
+    pump();
+    compose();
+    EXPECT_GE(bar_column(), 0) << "enabled again: the cursor at once";
+    EXPECT_TRUE(selection_shown());
+}
+
+TEST_F(EntryFieldTest, a_disabled_field_ignores_keys_and_clicks) {
+    for (const ULONG how : {0u, 1u}) {  // disabled by WinEnableWindow or made with WS_DISABLED
+        SCOPED_TRACE(how == 0 ? "WinEnableWindow" : "WS_DISABLED");
+        make_field(ES_MARGIN | (how == 1 ? WS_DISABLED : 0u), "Hello world");
+        if (how == 0) WinEnableWindow(field, FALSE);
+        WinSetFocus(HWND_DESKTOP, field);
+        pump();
+        g_owner_keys.clear();
+        type("x{BS}{Home}{Shift+End}");
+        EXPECT_EQ(text(), "Hello world");
+        EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{0}));
+        EXPECT_EQ(count(EN_CHANGE), 0);
+        std::erase_if(g_owner_keys, [](USHORT k) { return k == VK_SHIFT; });
+        EXPECT_EQ(g_owner_keys, (std::vector<USHORT>{'x', VK_BACKSPACE, VK_HOME, VK_END})) << "passed on";
+
+        wait_ms(1000);
+        move_pointer(kFieldCx - 3, kFieldCy / 2);
+        button(true);
+        EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
+        button(false);
+        button(true);  // a double click selects no word
+        button(false);
+        EXPECT_EQ(cursor(), 0u);
+        EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{0}));
+        WinDestroyWindow(field);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // The list box control: its items, selection, keyboard and pointer, the owner-draw handshake,
-// the item height and how it sizes itself, and how it looks.
+// its scroll bars, the item height and how it sizes itself, and how it looks.
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -8,10 +8,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "controls/controls.h"
+#include "controls/scroll_bar.h"
 #include "core/clock.h"
 #include "core/compositor.h"
 #include "gfx/colors.h"
@@ -51,6 +54,7 @@ struct OwnerLog {
     std::vector<ULONG> measure_ids;
     LONG measured_height = 0;      // WM_MEASUREITEM's answer; 0 answers nothing
     OwnerDraw draw = OwnerDraw::kRefuse;
+    int scrolls = 0;               // WM_VSCROLL and WM_HSCROLL that reached the owner
 };
 OwnerLog g_owner;
 
@@ -58,6 +62,10 @@ MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_CONTROL:
             g_owner.notices.push_back({SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<HWND>(LONGFROMMP(mp2))});
+            return nullptr;
+        case WM_VSCROLL:
+        case WM_HSCROLL:
+            ++g_owner.scrolls;
             return nullptr;
         case WM_MEASUREITEM:
             g_owner.measure_ids.push_back(LONGFROMMP(mp1));
@@ -95,6 +103,11 @@ ULONG screen_pixel(POINTL at) {
 }
 
 ULONG rgb(LONG color) { return pm::gfx::rgb_of(color); }
+
+LONG scroll_cx() { return WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL); }
+LONG scroll_cy() { return WinQuerySysValue(HWND_DESKTOP, SV_CYHSCROLL); }
+// Where the items end on the right, in the list box: at the vertical scroll bar inside the border.
+LONG items_right() { return kBoxCx - 2 - scroll_cx(); }
 
 class ListBox : public PlatformTest {
   protected:
@@ -181,13 +194,22 @@ class ListBox : public PlatformTest {
         const LONG y = rect.yTop - 2 - (index - top) * height - height / 2;
         return POINTL{kOwnerX + kBoxX + x, kOwnerY + kBoxY + y};
     }
-    LONG item_height() const {
-        // A plain list box's items are as high as its font, the font its owner has too.
+    // The list box's font, the font its owner has too.
+    FONTMETRICS font() const {
         const HPS hps = WinGetPS(box != NULLHANDLE ? box : owner);
         FONTMETRICS metrics{};
         GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
         WinReleasePS(hps);
-        return metrics.lMaxBaselineExt;
+        return metrics;
+    }
+    // A plain list box's items are as high as its font.
+    LONG item_height() const { return font().lMaxBaselineExt; }
+    HWND vert_bar() const { return WinWindowFromID(box, FID_VERTSCROLL); }
+    HWND horz_bar() const { return WinWindowFromID(box, FID_HORZSCROLL); }
+    // What the list box's scroll bars would send it.
+    void scroll(ULONG msg, USHORT command, SHORT position = 0) const {
+        const USHORT id = msg == WM_VSCROLL ? FID_VERTSCROLL : FID_HORZSCROLL;
+        WinSendMsg(box, msg, MPFROMSHORT(id), MPFROM2SHORT(position, command));
     }
     void move_pointer(POINTL at) const {
         pm::input::pointer_moved(at);
@@ -468,7 +490,7 @@ TEST_F(ListBox, OwnerDrawHandshakeDecidesWhoDrawsTheEmphasis) {
         if (c.selected) send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
         show();
         // Far right in item 1, away from any text; item 0 is never selected.
-        const POINTL at{kOwnerX + kBoxX + kBoxCx - 10, kOwnerY + kBoxY + 120 - 2 - 20 - 10};
+        const POINTL at{kOwnerX + kBoxX + items_right() - 10, kOwnerY + kBoxY + 120 - 2 - 20 - 10};
         EXPECT_EQ(screen_pixel(at), c.expected);
         const POINTL other{at.x, at.y + 20};
         EXPECT_EQ(screen_pixel(other), c.draw == OwnerDraw::kRefuse || c.draw == OwnerDraw::kNothingKeep
@@ -499,7 +521,7 @@ TEST_F(ListBox, OwnerItemRecordDescribesTheItem) {
         EXPECT_EQ(item.rclItem.yTop, 124 - 2 - 20 * i);
         EXPECT_EQ(item.rclItem.yTop - item.rclItem.yBottom, 20);
         EXPECT_EQ(item.rclItem.xLeft, 2);
-        EXPECT_EQ(item.rclItem.xRight, kBoxCx - 2);
+        EXPECT_EQ(item.rclItem.xRight, items_right()) << "left of the scroll bar";
     }
     // Moving the selection: the old and new states as drawn last time.
     g_owner.drawn.clear();
@@ -527,6 +549,255 @@ TEST_F(ListBox, MeasuredHeightIsAskedOnceAndUsed) {
     EXPECT_EQ(g_owner.drawn[0].rclItem.yBottom, g_owner.drawn[1].rclItem.yTop);
 }
 
+// ---- Scroll bars ----
+
+// What a scroll bar shows: its range, its position and its thumb's share.
+struct BarState {
+    SHORT first, last, position, visible, total;
+    bool operator==(const BarState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BarState& b) {
+    return out << "range " << b.first << ".." << b.last << " at " << b.position << ", thumb " << b.visible
+               << " of " << b.total;
+}
+
+BarState bar_state(HWND bar) {
+    const MRESULT range = WinSendMsg(bar, SBM_QUERYRANGE, MPVOID, MPVOID);
+    const auto position = static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar, SBM_QUERYPOS, MPVOID, MPVOID)));
+    const auto* state = static_cast<const pm::controls::ScrollBar*>(WinQueryWindowPtr(bar, 0));
+    if (state == nullptr) return {};
+    return {static_cast<SHORT>(SHORT1FROMMR(range)), static_cast<SHORT>(SHORT2FROMMR(range)), position,
+            state->visible, state->total};
+}
+
+TEST_F(ListBox, ScrollBarsLieAlongTheEdgesInsideTheBorder) {
+    struct Case {
+        const char* name;
+        ULONG style;
+        LONG cx, cy;  // the list box's size, after it was made 200 by 120
+    };
+    const std::vector<Case> cases = {
+        {"vertical only", 0, kBoxCx, 120},
+        {"both", LS_HORZSCROLL, kBoxCx, 120},
+        {"both, sized", LS_HORZSCROLL | LS_NOADJUSTPOS, 150, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(c.style);
+        WinSetWindowPos(box, NULLHANDLE, 0, 0, c.cx, c.cy, SWP_SIZE);
+        SWP swp{};
+        WinQueryWindowPos(box, &swp);
+        const LONG cy = swp.cy;  // whole items unless LS_NOADJUSTPOS
+        ASSERT_NE(vert_bar(), NULLHANDLE);
+        EXPECT_EQ(WinQueryWindow(vert_bar(), QW_OWNER), box);
+        EXPECT_NE(WinQueryWindowULong(vert_bar(), QWL_STYLE) & SBS_VERT, 0u);
+        WinQueryWindowPos(vert_bar(), &swp);
+        EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}),
+                  (std::vector<LONG>{c.cx - 2 - scroll_cx(), 2, scroll_cx(), cy - 4}));
+        if ((c.style & LS_HORZSCROLL) == 0) {
+            EXPECT_EQ(horz_bar(), NULLHANDLE);
+        } else {
+            ASSERT_NE(horz_bar(), NULLHANDLE);
+            EXPECT_EQ(WinQueryWindowULong(horz_bar(), QWL_STYLE) & SBS_VERT, 0u);
+            WinQueryWindowPos(horz_bar(), &swp);
+            EXPECT_EQ((std::vector<LONG>{swp.x, swp.y, swp.cx, swp.cy}),
+                      (std::vector<LONG>{2, 2, c.cx - 4 - scroll_cx(), scroll_cy()}));
+        }
+        WinDestroyWindow(box);
+    }
+}
+
+TEST_F(ListBox, ScrollBarFollowsTheItemsTheTopIndexAndTheSize) {
+    const LONG height = item_height();
+    ASSERT_GT(height, 0);
+    make(0, 4 + 4 * height);  // four items shown
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        BarState shown;
+    };
+    const std::vector<Step> steps = {
+        {"empty", [] {}, {0, 0, 0, 4, 0}},
+        {"ten items", [&] { insert_all({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}); }, {0, 6, 0, 4, 10}},
+        {"LM_SETTOPINDEX", [&] { send(LM_SETTOPINDEX, MPFROMSHORT(5)); }, {0, 6, 5, 4, 10}},
+        {"keyboard to the end", [&] {
+             WinSetFocus(HWND_DESKTOP, box);
+             key(VK_END);
+         }, {0, 6, 6, 4, 10}},
+        {"three deleted: the top follows",
+         [&] {
+             for (int i = 0; i < 3; ++i) send(LM_DELETEITEM, MPFROMSHORT(0));
+         },
+         {0, 3, 3, 4, 7}},
+        {"one inserted at the top", [&] { insert("new", 0); }, {0, 4, 3, 4, 8}},
+        {"sized to six lines",
+         [&] { WinSetWindowPos(box, NULLHANDLE, 0, 0, kBoxCx, 4 + 6 * height, SWP_SIZE); },
+         {0, 2, 2, 6, 8}},
+        {"all fit", [&] { send(LM_DELETEITEM, MPFROMSHORT(0)); send(LM_DELETEITEM, MPFROMSHORT(0)); },
+         {0, 0, 0, 6, 6}},
+        {"all deleted", [&] { send(LM_DELETEALL); }, {0, 0, 0, 6, 0}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(bar_state(vert_bar()), step.shown);
+        if (send(LM_QUERYITEMCOUNT) > 0) {
+            EXPECT_EQ(send(LM_QUERYTOPINDEX), step.shown.position);
+        }
+    }
+}
+
+TEST_F(ListBox, ScrollCommandsMoveTheTopIndexAndGoNoFurther) {
+    const LONG height = item_height();
+    ASSERT_GT(height, 0);
+    make(0, 4 + 4 * height);
+    insert_all({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});  // tops 0..6
+    struct Case {
+        LONG from;
+        USHORT command;
+        SHORT position;
+        LONG top;
+    };
+    const std::vector<Case> cases = {
+        {0, SB_LINEDOWN, 0, 1},       {3, SB_LINEUP, 3, 2},        {0, SB_LINEUP, 0, 0},
+        {6, SB_LINEDOWN, 6, 6},       {0, SB_PAGEDOWN, 0, 4},      {4, SB_PAGEDOWN, 4, 6},
+        {5, SB_PAGEUP, 5, 1},         {2, SB_PAGEUP, 2, 0},        {0, SB_SLIDERTRACK, 3, 3},
+        {1, SB_SLIDERPOSITION, 5, 5}, {1, SB_SLIDERTRACK, 99, 6},  {4, SB_ENDSCROLL, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " command " + std::to_string(c.command));
+        send(LM_SETTOPINDEX, MPFROMSHORT(c.from));
+        scroll(WM_VSCROLL, c.command, c.position);
+        EXPECT_EQ(send(LM_QUERYTOPINDEX), c.top);
+        EXPECT_EQ(bar_state(vert_bar()).position, c.top);
+    }
+    EXPECT_EQ(g_owner.scrolls, 0) << "the owner hears nothing of them";
+    EXPECT_TRUE(selection().empty()) << "scrolling selects nothing";
+
+    WinEnableWindow(box, FALSE);
+    EXPECT_FALSE(WinIsWindowEnabled(vert_bar())) << "disabled with the list box";
+    scroll(WM_VSCROLL, SB_LINEUP, 4);
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), 4) << "a disabled list box does not scroll";
+    WinEnableWindow(box, TRUE);
+    EXPECT_TRUE(WinIsWindowEnabled(vert_bar()));
+}
+
+TEST_F(ListBox, ClicksOnTheScrollBarScroll) {
+    const LONG height = item_height();
+    ASSERT_GT(height, 0);
+    make(0, 4 + 4 * height);
+    insert_all({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"});
+    show();
+    RECTL bar{};
+    WinQueryWindowRect(vert_bar(), &bar);
+    WinMapWindowPoints(vert_bar(), HWND_DESKTOP, reinterpret_cast<POINTL*>(&bar), 2);
+    const LONG x = (bar.xLeft + bar.xRight) / 2, arrow = bar.xRight - bar.xLeft;
+    const POINTL up{x, bar.yTop - arrow / 2}, down{x, bar.yBottom + arrow / 2};
+    const POINTL below_thumb{x, bar.yBottom + arrow + 2};
+
+    click(down);
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), 1);
+    Clock::advance(std::chrono::seconds(1));
+    click(down);
+    click(up);
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), 1) << "one line down and one up";
+    Clock::advance(std::chrono::seconds(1));
+    click(below_thumb);
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), 5) << "a page down";
+
+    // Held down, the arrow scrolls again on the clock.
+    Clock::advance(std::chrono::seconds(1));
+    move_pointer(up);
+    pm::input::button_pressed(1);
+    pump();
+    for (int i = 0; i < 10; ++i) {
+        Clock::advance(std::chrono::milliseconds(100));
+        pump();
+    }
+    pm::input::button_released(1);
+    pump();
+    EXPECT_EQ(send(LM_QUERYTOPINDEX), 0);
+    EXPECT_EQ(bar_state(vert_bar()).position, 0);
+    EXPECT_EQ(g_owner.scrolls, 0);
+    EXPECT_TRUE(selection().empty());
+}
+
+TEST_F(ListBox, ItemsAreNotDrawnUnderTheScrollBar) {
+    make();
+    insert_all({std::string(60, 'W'), "b"});
+    send(LM_SELECTITEM, MPFROMSHORT(0), MPFROMLONG(TRUE));
+    // With the bar hidden, the owner's background shows wherever the list box does not draw.
+    WinShowWindow(vert_bar(), FALSE);
+    WinInvalidateRect(owner, nullptr, TRUE);
+    show();
+    const LONG left = kOwnerX + kBoxX;
+    for (LONG index : {0, 1}) {
+        SCOPED_TRACE(index);
+        const LONG y = item_point(index).y;
+        const ULONG item = rgb(index == 0 ? SYSCLR_HILITEBACKGROUND : SYSCLR_ENTRYFIELD);
+        EXPECT_EQ(screen_pixel({left + items_right() - 2, y}), item) << "the item reaches the bar";
+        for (LONG x = items_right(); x < kBoxCx - 2; ++x) {
+            EXPECT_EQ(screen_pixel({left + x, y}), rgb(SYSCLR_DIALOGBACKGROUND)) << x;
+        }
+    }
+    // Shown again, the bar is drawn there.
+    WinShowWindow(vert_bar(), TRUE);
+    show();
+    EXPECT_EQ(screen_pixel({left + items_right() + scroll_cx() / 2, kOwnerY + kBoxY + 60}), rgb(SYSCLR_SCROLLBAR));
+}
+
+TEST_F(ListBox, HorizontalScrollBarScrollsTheTextSideways) {
+    make(LS_HORZSCROLL);
+    const std::string long_text = "The quick brown fox jumps over the lazy dog and on and on and on";
+    insert_all({long_text, "short"});
+    show();
+    ASSERT_NE(horz_bar(), NULLHANDLE);
+    const LONG step = font().lAveCharWidth;
+    ASSERT_GT(step, 0);
+    const BarState wide = bar_state(horz_bar());
+    EXPECT_EQ(wide.first, 0);
+    EXPECT_GT(wide.last, 0) << "the long text does not fit";
+    EXPECT_EQ(wide.position, 0);
+
+    // A few rows of the long item, from the left border to the scroll bar.
+    const auto rows = [&] {
+        show();
+        std::vector<std::vector<ULONG>> out;
+        for (LONG dy = -3; dy <= 3; ++dy) {
+            std::vector<ULONG> row;
+            for (LONG x = 2; x < items_right(); ++x) {
+                POINTL at = item_point(0, x);
+                at.y += dy;
+                row.push_back(screen_pixel(at));
+            }
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto before = rows();
+    scroll(WM_HSCROLL, SB_LINERIGHT);
+    EXPECT_EQ(bar_state(horz_bar()).position, 1);
+    const auto after = rows();
+    for (std::size_t r = 0; r < before.size(); ++r) {
+        const std::vector<ULONG> shifted(before[r].begin() + step, before[r].end());
+        EXPECT_EQ(std::vector<ULONG>(after[r].begin(), after[r].end() - step), shifted) << "row " << r;
+    }
+
+    scroll(WM_HSCROLL, SB_SLIDERPOSITION, 999);
+    EXPECT_EQ(bar_state(horz_bar()).position, wide.last) << "no further than the end of the widest text";
+    scroll(WM_HSCROLL, SB_PAGELEFT);
+    EXPECT_EQ(bar_state(horz_bar()).position, std::max<SHORT>(0, static_cast<SHORT>(wide.last - wide.visible)));
+    EXPECT_EQ(g_owner.scrolls, 0);
+
+    // Without the long text everything fits: no range, and the text back in place.
+    send(LM_DELETEITEM, MPFROMSHORT(0));
+    EXPECT_EQ(bar_state(horz_bar()).last, 0);
+    EXPECT_EQ(bar_state(horz_bar()).position, 0);
+    send(LM_INSERTITEM, MPFROMSHORT(0), MPFROMP(long_text.c_str()));
+    EXPECT_EQ(rows(), before);
+}
+
 // ---- Size ----
 
 TEST_F(ListBox, AdjustWindowPosMakesTheHeightWholeItems) {
@@ -535,8 +806,10 @@ TEST_F(ListBox, AdjustWindowPosMakesTheHeightWholeItems) {
         ULONG style;
         ULONG flags;
         LONG asked;
-        LONG expected;  // in items of 20 pixels plus the border, or -1 for exactly as asked
+        LONG expected;  // in items of 20 pixels plus the border (and a horizontal scroll bar), or -1 for
+                        // exactly as asked
     };
+    const LONG bar = scroll_cy();
     const std::vector<Case> cases = {
         {"rounded down", 0, SWP_MOVE | SWP_SIZE, 4 + 20 * 3 + 13, 3},
         {"already whole", 0, SWP_MOVE | SWP_SIZE, 4 + 20 * 5, 5},
@@ -544,6 +817,8 @@ TEST_F(ListBox, AdjustWindowPosMakesTheHeightWholeItems) {
         {"at least one item", 0, SWP_SIZE, 9, 1},
         {"LS_NOADJUSTPOS", LS_NOADJUSTPOS, SWP_MOVE | SWP_SIZE, 77, -1},
         {"SWP_NOADJUST", 0, SWP_MOVE | SWP_SIZE | SWP_NOADJUST, 77, -1},
+        {"with a horizontal scroll bar", LS_HORZSCROLL, SWP_MOVE | SWP_SIZE, 4 + bar + 20 * 3 + 13, 3},
+        {"a horizontal scroll bar, already whole", LS_HORZSCROLL, SWP_SIZE, 4 + bar + 20 * 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,7 +828,8 @@ TEST_F(ListBox, AdjustWindowPosMakesTheHeightWholeItems) {
         ASSERT_TRUE(WinSetWindowPos(box, NULLHANDLE, 5, top_edge - c.asked, 150, c.asked, c.flags));
         SWP swp{};
         WinQueryWindowPos(box, &swp);
-        const LONG expected = c.expected < 0 ? c.asked : 4 + 20 * c.expected;
+        const LONG frame = 4 + ((c.style & LS_HORZSCROLL) != 0 ? bar : 0);
+        const LONG expected = c.expected < 0 ? c.asked : frame + 20 * c.expected;
         EXPECT_EQ(swp.cy, expected);
         EXPECT_EQ(swp.cx, 150);
         if ((c.flags & SWP_MOVE) != 0) {
@@ -582,8 +858,8 @@ TEST_F(ListBox, LooksLikeTheOldPlatformsListBox) {
     const LONG left = kOwnerX + kBoxX, bottom = kOwnerY + kBoxY, top = bottom + 4 + 6 * height - 1;
     EXPECT_EQ(screen_pixel({left, top}), rgb(SYSCLR_BUTTONDARK)) << "sunken: dark at the top left";
     EXPECT_EQ(screen_pixel({left + kBoxCx - 1, bottom}), rgb(SYSCLR_BUTTONLIGHT)) << "light at the bottom right";
-    EXPECT_EQ(screen_pixel(item_point(0, kBoxCx - 10)), rgb(SYSCLR_ENTRYFIELD));
-    EXPECT_EQ(screen_pixel(item_point(2, kBoxCx - 10)), rgb(SYSCLR_HILITEBACKGROUND));
+    EXPECT_EQ(screen_pixel(item_point(0, items_right() - 1)), rgb(SYSCLR_ENTRYFIELD));
+    EXPECT_EQ(screen_pixel(item_point(2, items_right() - 2)), rgb(SYSCLR_HILITEBACKGROUND));
     // Some text pixels of the selected item are in the highlight text colour.
     bool hilite_text = false;
     for (LONG x = 3; x < 40 && !hilite_text; ++x) {

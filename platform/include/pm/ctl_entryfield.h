@@ -1,6 +1,13 @@
 /* The entry field control (WC_ENTRYFIELD): a one-line text editor. Its text is the window text;
  * it tells its owner about changes and focus through WM_CONTROL with an EN_* code in the high
- * half of mp1 and the entry field in mp2. */
+ * half of mp1 and the entry field in mp2.
+ *
+ * Colours come from its presentation parameters, set on it or inherited: PP_FOREGROUNDCOLOR(INDEX)
+ * for the text, PP_HILITEFOREGROUNDCOLOR(INDEX) / PP_HILITEBACKGROUNDCOLOR(INDEX) for the
+ * selection, PP_DISABLEDFOREGROUNDCOLOR(INDEX) for a disabled field's text, and
+ * PP_BACKGROUNDCOLOR(INDEX), set on the field itself only, for the field. A disabled field shows
+ * no cursor or selection and leaves keys (passed on to the owner) and the pointer alone; an
+ * ES_READONLY field moves its cursor and selects but never changes its text. */
 #ifndef PM_CTL_ENTRYFIELD_H
 #define PM_CTL_ENTRYFIELD_H
 

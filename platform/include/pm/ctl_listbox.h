@@ -3,7 +3,15 @@
  * selection, Enter and focus through WM_CONTROL with an LN_* code in the high half of mp1 and the
  * list box in mp2. With LS_OWNERDRAW its owner measures the items once (WM_MEASUREITEM: mp1 the
  * id, mp2 the item index 0; the answer's low 16 bits are the item height) and draws each item
- * (WM_DRAWITEM: mp1 the id, mp2 an OWNERITEM). */
+ * (WM_DRAWITEM: mp1 the id, mp2 an OWNERITEM).
+ *
+ * A list box has a vertical scroll bar (a WC_SCROLLBAR child with the id FID_VERTSCROLL, owned by
+ * the list box) along its right edge inside its border and, with LS_HORZSCROLL, a horizontal one
+ * (FID_HORZSCROLL) along its bottom that scrolls the items sideways a character width a line.
+ * Their ranges follow the items (the vertical one: 0 .. count - visible lines, at the top index,
+ * the thumb showing the visible share); their WM_VSCROLL and WM_HSCROLL scroll the list and never
+ * reach the list box's owner. Unless LS_NOADJUSTPOS, the list box makes its height a whole
+ * number of items (plus the border and the horizontal scroll bar). */
 #ifndef PM_CTL_LISTBOX_H
 #define PM_CTL_LISTBOX_H
 
