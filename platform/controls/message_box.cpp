@@ -1,7 +1,7 @@
 // WinMessageBox: a dialog-bordered frame with an icon, the wrapped text and a row of push
-// buttons, run by a modal loop of its own on the caller's thread (see pm/ctl_msgbox.h for the
-// contract). The loop state lives on WinMessageBox's stack; the client finds it through its
-// window word and only marks it done, so the loop decides when the box goes away.
+// buttons, run by the platform's modal loop on the caller's thread (see pm/ctl_msgbox.h for the
+// contract). The box's state lives on WinMessageBox's stack; the client finds it through its
+// window word and only marks it done, so WinMessageBox decides when the box goes away.
 #include <algorithm>
 #include <atomic>
 #include <optional>
@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/modal_loop.h"
 #include "pm/pm.h"
 
 namespace pm::controls {
@@ -176,6 +177,41 @@ MRESULT on_close(HWND hwnd) {
     return nullptr;
 }
 
+// Enter presses the button with the default emphasis: the style's default button until the keys
+// move the focus, then the focused one.
+void press_emphasised(const Box& box) {
+    for (const HWND button : box.buttons) {
+        const ULONG code = LONGFROMMR(WinSendMsg(button, WM_QUERYDLGCODE, MPVOID, MPVOID));
+        if ((code & DLGC_DEFAULT) != 0) {
+            WinSendMsg(button, BM_CLICK, MPVOID, MPVOID);
+            return;
+        }
+    }
+}
+
+// Tab, Shift+Tab and the arrows move the focus among the buttons (left to right in z-order),
+// wrapping; the default emphasis goes with the focus, as in the old platform's dialogs.
+void move_focus(HWND client, const Box& box, ULONG code) {
+    const HWND to = WinEnumDlgItem(client, WinQueryFocus(HWND_DESKTOP), code);
+    if (to == NULLHANDLE) return;
+    for (const HWND button : box.buttons)
+        WinSendMsg(button, BM_SETDEFAULT, MPFROMSHORT(button == to ? TRUE : FALSE), MPVOID);
+    WinSetFocus(HWND_DESKTOP, to);
+}
+
+// The EDI_ code a focus-moving key walks by; none for other keys.
+std::optional<ULONG> walk_code(USHORT vk) {
+    switch (vk) {
+        case VK_TAB: return EDI_NEXTTABITEM;
+        case VK_BACKTAB: return EDI_PREVTABITEM;
+        case VK_RIGHT:
+        case VK_DOWN: return EDI_NEXTGROUPITEM;
+        case VK_LEFT:
+        case VK_UP: return EDI_PREVGROUPITEM;
+        default: return std::nullopt;
+    }
+}
+
 bool press_mnemonic(const Box& box, USHORT character) {
     for (const HWND button : box.buttons) {
         if (WinSendMsg(button, WM_MATCHMNEMONIC, MPFROMSHORT(character), MPVOID) != nullptr) {
@@ -193,7 +229,11 @@ MRESULT on_char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     if ((flags & KC_VIRTUALKEY) != 0) {
         const USHORT vk = SHORT2FROMMP(mp2);
         if (vk == VK_ENTER || vk == VK_NEWLINE) {
-            finish(*box, box->default_id);
+            press_emphasised(*box);
+            return MRFROMLONG(TRUE);
+        }
+        if (const std::optional<ULONG> code = walk_code(vk)) {
+            move_focus(hwnd, *box, *code);
             return MRFROMLONG(TRUE);
         }
         if (vk == VK_ESC) {
@@ -304,18 +344,6 @@ Layout measure(Box& box, const std::vector<ButtonKind>& kinds) {
 
 // --- the box's life ------------------------------------------------------------------------
 
-// The top-level frame of a window: its ancestor just below the desktop.
-HWND top_frame_of(HWND hwnd) {
-    const HWND desktop = WinQueryDesktopWindow(NULLHANDLE, NULLHANDLE);
-    if (hwnd == NULLHANDLE || hwnd == HWND_DESKTOP || hwnd == desktop || !WinIsWindow(NULLHANDLE, hwnd))
-        return NULLHANDLE;
-    for (;;) {
-        const HWND parent = WinQueryWindow(hwnd, QW_PARENT);
-        if (parent == NULLHANDLE || parent == desktop || parent == HWND_DESKTOP) return hwnd;
-        hwnd = parent;
-    }
-}
-
 // Centred over the owner's frame, or the screen; kept on the screen.
 POINTL place_of(HWND owner_frame, Size size) {
     RECTL over{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
@@ -365,8 +393,9 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
         ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         if (i == def_index) style |= BS_DEFAULT;
         if (kinds[i].id == MBID_HELP) style |= BS_HELP;
+        // Each below the last, so that the z-order the keys walk runs left to right.
         const HWND button = WinCreateWindow(made.client, WC_BUTTON, kinds[i].text, style, x, kMargin, layout.button_cx,
-                                            layout.button_cy, made.client, HWND_TOP, kinds[i].id, nullptr, nullptr);
+                                            layout.button_cy, made.client, HWND_BOTTOM, kinds[i].id, nullptr, nullptr);
         box.buttons.push_back(button);
         box.ids.push_back(kinds[i].id);
         if (kinds[i].id == MBID_CANCEL) box.has_cancel = true;
@@ -380,17 +409,6 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
                     SWP_MOVE | SWP_SIZE | SWP_ZORDER | SWP_SHOW | SWP_ACTIVATE);
     WinSetFocus(HWND_DESKTOP, box.buttons[def_index]);
     return made;
-}
-
-// Runs the loop until the box is done; the WM_QUIT that ended it, if one did.
-std::optional<QMSG> run_loop(HAB hab, Box& box, HWND frame) {
-    QMSG qmsg{};
-    while (!box.done && WinIsWindow(hab, frame)) {
-        if (!WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) return qmsg;
-        if (WinCallMsgFilter(hab, &qmsg, MSGF_MESSAGEBOX)) continue;
-        WinDispatchMsg(hab, &qmsg);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -415,23 +433,20 @@ extern "C" ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PC
         return MBID_ERROR;
     }
     const HAB hab = WinQueryAnchorBlock(made.frame);
-    const HMQ queue = static_cast<HMQ>(WinQueryWindowULong(made.frame, QWL_HMQ));
     const bool system_modal = (flStyle & MB_SYSTEMMODAL) != 0;
     const HWND sysmodal_before = WinQuerySysModalWindow(HWND_DESKTOP);
     if (system_modal) WinSetSysModalWindow(HWND_DESKTOP, made.frame);
-    const bool disable_owner =
-        !system_modal && owner_frame != NULLHANDLE && owner_frame != made.frame && WinIsWindowEnabled(owner_frame);
-    if (disable_owner) WinEnableWindow(owner_frame, FALSE);
+    OwnerDisabled owner_disabled(system_modal ? NULLHANDLE : owner_frame, made.frame);
 
     // A WM_QUIT ends the box as Cancel would (or with the default button when there is no
-    // Cancel) and is posted again, with its parameters, for the loop outside.
-    const std::optional<QMSG> quit = run_loop(hab, box, made.frame);
+    // Cancel) and is posted again for the loop outside.
+    const std::optional<QMSG> quit = run_modal_loop(hab, MSGF_MESSAGEBOX, made.frame, box.done);
     if (!box.done) finish(box, cancel_result(box));  // a WM_QUIT, or the frame gone
 
-    if (disable_owner && WinIsWindow(hab, owner_frame)) WinEnableWindow(owner_frame, TRUE);
+    owner_disabled.enable_again();
     if (system_modal) WinSetSysModalWindow(HWND_DESKTOP, sysmodal_before);
     if (WinIsWindow(hab, made.frame)) WinDestroyWindow(made.frame);
     if (focus_before != NULLHANDLE && WinIsWindow(hab, focus_before)) WinSetFocus(HWND_DESKTOP, focus_before);
-    if (quit) WinPostQueueMsg(queue, WM_QUIT, quit->mp1, quit->mp2);
+    pass_quit_on(quit);
     return box.result;
 }

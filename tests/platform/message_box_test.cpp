@@ -1,6 +1,6 @@
 // WinMessageBox: the buttons of each set, the results of Enter, Esc, mnemonics and closing, the
-// message-filter hook of its loop, modality (owner disabled, system-modal window put back), a
-// WM_QUIT taken inside it, and bad calls. The box runs its own loop inside WinMessageBox, so the
+// focus moved by Tab and the arrows, the message-filter hook of its loop, modality (owner
+// disabled, system-modal window put back), a WM_QUIT taken inside it, and bad calls. The box runs its own loop inside WinMessageBox, so the
 // tests act from the HK_MSGFILTER hook: on its first call it runs the case's action.
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -20,6 +20,7 @@
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "support/keys.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -52,20 +53,32 @@ BOOL probe_hook(HAB, PQMSG pqmsg, ULONG msgf) {
 
 PFN as_pfn(BOOL (*f)(HAB, PQMSG, ULONG)) { return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(f)); }
 
-// A key typed on the keyboard: pressed and released.
-struct Key {
-    USHORT vk;
-    UCHAR scan;
-    USHORT ch;
-};
+using test_support::Key;
+
 constexpr Key kEnter{VK_ENTER, 0x1C, '\r'};
 constexpr Key kEsc{VK_ESC, 0x01, 0x1B};
+constexpr Key kSpace{VK_SPACE, 0x39, ' '};
+constexpr Key kTab{VK_TAB, 0x0F, '\t'};
+constexpr Key kBackTab{VK_BACKTAB, 0x0F, 0};  // Tab with Shift held
+constexpr Key kLeft{VK_LEFT, 0x63, 0}, kRight{VK_RIGHT, 0x64, 0}, kUp{VK_UP, 0x61, 0}, kDown{VK_DOWN, 0x66, 0};
 constexpr Key letter(char c) { return Key{0, 0x20, static_cast<USHORT>(c)}; }
 
-void type(const std::vector<Key>& keys) {
-    for (const Key& key : keys) {
-        pm::input::key_pressed(key.vk, key.scan, key.ch);
-        pm::input::key_released(key.vk, key.scan, key.ch);
+// A key typed on the keyboard: pressed and released, Shift held around it when shifted.
+struct Stroke {
+    // Implicit, so that a plain Key stands for itself, typed without Shift.
+    constexpr Stroke(Key k, bool s = false) : key(k), shifted(s) {}
+    Key key;
+    bool shifted;
+};
+constexpr Stroke shifted(Key key) { return Stroke{key, true}; }
+
+void type(const std::vector<Stroke>& strokes) {
+    using test_support::kShift;
+    for (const auto& [key, shifted] : strokes) {
+        if (shifted) pm::input::key_pressed(kShift.virtual_key, kShift.scan_code, 0);
+        pm::input::key_pressed(key.virtual_key, key.scan_code, key.character);
+        pm::input::key_released(key.virtual_key, key.scan_code, key.character);
+        if (shifted) pm::input::key_released(kShift.virtual_key, kShift.scan_code, 0);
     }
 }
 
@@ -175,7 +188,7 @@ TEST_F(MessageBox, EachSetShowsItsButtonsInOrderAndEnterGivesTheDefault) {
 
 struct KeyCase {
     ULONG style;
-    std::vector<Key> keys;
+    std::vector<Stroke> keys;
     ULONG result;
 };
 
@@ -197,13 +210,103 @@ TEST_F(MessageBox, KeysEndTheBoxWithTheirButton) {
         // A letter that is no button's mnemonic does nothing.
         {MB_OKCANCEL, {letter('x'), letter('c')}, MBID_CANCEL},
         // Space presses the focused (default) button.
-        {MB_YESNO | MB_DEFBUTTON2, {Key{VK_SPACE, 0x39, ' '}}, MBID_NO},
+        {MB_YESNO | MB_DEFBUTTON2, {kSpace}, MBID_NO},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.keys.size()
-                                        << " keys, first " << c.keys.front().ch);
+                                        << " keys, first " << c.keys.front().key.character);
         EXPECT_EQ(run(c.style, [&] { type(c.keys); }), c.result);
     }
+}
+
+bool is_key(const QMSG& qmsg, USHORT vk, bool up) {
+    const USHORT flags = SHORT1FROMMP(qmsg.mp1);
+    return qmsg.msg == WM_CHAR && (flags & KC_VIRTUALKEY) != 0 && ((flags & KC_KEYUP) != 0) == up &&
+           SHORT2FROMMP(qmsg.mp2) == vk;
+}
+
+// Types strokes one at a time, each once the box's loop has taken the release of the one before:
+// a key goes to the window that has the focus when it is typed, and these keys move the focus.
+class Typist {
+  public:
+    explicit Typist(std::vector<Stroke> strokes) : strokes_(std::move(strokes)) {}
+    void start() { type_next(); }
+    void saw(const QMSG& qmsg) {
+        if (next_ > 0 && next_ < strokes_.size() && is_key(qmsg, last_key(strokes_[next_ - 1]), true)) type_next();
+    }
+
+  private:
+    static USHORT last_key(const Stroke& stroke) {
+        return stroke.shifted ? test_support::kShift.virtual_key : stroke.key.virtual_key;
+    }
+    void type_next() { type({strokes_[next_++]}); }
+
+    std::vector<Stroke> strokes_;
+    std::size_t next_ = 0;
+};
+
+struct FocusCase {
+    ULONG style;
+    std::vector<Stroke> moves;
+    Key press;  // Enter or Space, once the focus has moved
+    ULONG focused;
+};
+
+TEST_F(MessageBox, TabAndArrowsMoveTheFocusAndTheDefaultEmphasisAndEnterOrSpacePressesIt) {
+    const std::vector<FocusCase> cases{
+        {MB_YESNOCANCEL, {kTab}, kEnter, MBID_NO},
+        {MB_YESNOCANCEL, {kTab, kTab}, kEnter, MBID_CANCEL},
+        {MB_YESNOCANCEL, {kTab, kTab, kTab}, kEnter, MBID_YES},  // past the last, back to the first
+        {MB_YESNOCANCEL, {shifted(kBackTab)}, kEnter, MBID_CANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {shifted(kBackTab), shifted(kBackTab)}, kEnter, MBID_YES},
+        {MB_YESNOCANCEL, {kRight}, kEnter, MBID_NO},
+        {MB_YESNOCANCEL, {kDown, kDown}, kEnter, MBID_CANCEL},
+        {MB_YESNOCANCEL, {kLeft}, kEnter, MBID_CANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, {kUp}, kEnter, MBID_YES},
+        {MB_ABORTRETRYIGNORE, {kTab, kRight, shifted(kBackTab)}, kEnter, MBID_RETRY},
+        {MB_OK, {kTab, kLeft}, kEnter, MBID_OK},  // one button: the focus stays
+        {MB_YESNOCANCEL, {kTab, kTab}, kSpace, MBID_CANCEL},
+        {MB_RETRYCANCEL | MB_DEFBUTTON2, {kRight}, kSpace, MBID_RETRY},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.moves.size()
+                                        << " moves, then vk " << c.press.virtual_key);
+        // What the box shows when the pressing key arrives, the moves behind it.
+        std::vector<Shown> at_press;
+        USHORT focus_at_press = 0;
+        std::vector<Stroke> keys = c.moves;
+        keys.push_back(c.press);
+        Typist typist(keys);
+        g_probe.discard = [&](const QMSG& qmsg) {
+            if (is_key(qmsg, c.press.virtual_key, false)) {
+                at_press = shown_buttons();
+                focus_at_press = WinQueryWindowUShort(WinQueryFocus(HWND_DESKTOP), QWS_ID);
+            }
+            typist.saw(qmsg);
+            return FALSE;
+        };
+        EXPECT_EQ(run(c.style, [&] { typist.start(); }), c.focused);
+        EXPECT_EQ(focus_at_press, c.focused);
+        ASSERT_FALSE(at_press.empty());
+        for (const Shown& button : at_press)
+            EXPECT_EQ(button.is_default, button.id == c.focused) << "button " << button.id;
+    }
+}
+
+// Enter presses the focused button as a click would: on Help the owner is asked for help and
+// the box stays.
+TEST_F(MessageBox, EnterOnTheFocusedHelpButtonAsksForHelpAndTheBoxStays) {
+    static int helps = 0;
+    helps = 0;
+    const auto counting_proc = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+        if (msg == WM_HELP) ++helps;
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    };
+    ASSERT_TRUE(WinRegisterClass(hab, "MessageBoxTestOwner", counting_proc, 0, 0));
+    const HWND owner = create_window(HWND_DESKTOP, "MessageBoxTestOwner");
+    const ULONG result = run(MB_OKCANCEL | MB_HELP, [] { type({kTab, kTab, kEnter, kEsc}); }, owner);
+    EXPECT_EQ(helps, 1);
+    EXPECT_EQ(result, ULONG{MBID_CANCEL});
 }
 
 TEST_F(MessageBox, ClosingTheFrameIsLikeCancelOrElseTheDefault) {

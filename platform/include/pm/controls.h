@@ -25,6 +25,7 @@
 #include "pm/ctl_scrollbar.h"
 #include "pm/ctl_frame.h"
 #include "pm/ctl_msgbox.h"
+#include "pm/ctl_dialog.h"
 #include "pm/ctl_menu.h"
 
 #endif

@@ -4,9 +4,10 @@
  *
  * The loop takes each message with WinGetMsg, hands it to WinCallMsgFilter(hab, &qmsg,
  * MSGF_MESSAGEBOX) (TRUE discards it) and dispatches the rest. It ends on a push button (pointer,
- * Space or its mnemonic letter), on Enter (the default button), on Esc and on closing the frame
- * (both the Cancel button's result; without a Cancel button Esc does nothing and closing gives
- * the default button's result). A WM_QUIT taken inside the loop ends the box too: it is posted
+ * Space on the focused button, or its mnemonic letter), on Enter (the button with the default
+ * emphasis), on Esc and on closing the frame (both the Cancel button's result; without a Cancel
+ * button Esc does nothing and closing gives the default button's result). Tab, Shift+Tab and the
+ * arrow keys move the focus among the buttons, wrapping, and the default emphasis goes with it. A WM_QUIT taken inside the loop ends the box too: it is posted
  * again to the caller's queue for the loop outside, and the box answers MBID_CANCEL when it has a
  * Cancel button, else the default button's id.
  *
