@@ -174,8 +174,36 @@ extern "C" BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilte
     return retrieve(*self, *pqmsg, filter, (fl & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
+namespace {
+
+bool is_press_or_key(ULONG msg) {
+    switch (msg) {
+        case WM_BUTTON1DOWN:
+        case WM_BUTTON1DBLCLK:
+        case WM_BUTTON2DOWN:
+        case WM_BUTTON2DBLCLK:
+        case WM_BUTTON3DOWN:
+        case WM_BUTTON3DBLCLK:
+        case WM_CHAR: return true;
+        default: return false;
+    }
+}
+
+// A disabled window takes no presses or keys, nor does anything inside it: a frame disabled
+// while a modal window runs refuses them for all of its controls. The hooks have seen them.
+bool refuses_input(HWND hwnd) {
+    std::lock_guard guard(wm_lock());
+    for (const Window* w = find_window(hwnd); w != nullptr; w = w->parent) {
+        if ((w->style & WS_DISABLED) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 // A message for a window gone since it was queued reaches nobody.
 extern "C" MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
     if (pqmsg == nullptr || pqmsg->hwnd == NULLHANDLE) return nullptr;
+    if (is_press_or_key(pqmsg->msg) && refuses_input(pqmsg->hwnd)) return nullptr;
     return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
 }

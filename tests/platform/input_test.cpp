@@ -443,6 +443,23 @@ TEST_F(InputPointerTest, buttons_give_clicks_drags_and_semantic_messages) {
     }
 }
 
+TEST_F(InputPointerTest, nothing_inside_a_disabled_window_takes_presses_but_moves_still_arrive) {
+    WinEnableWindow(at("A"), FALSE);
+    move(135, 147);  // over "deep", which is enabled itself
+    forget();
+    move(136, 147);
+    press(1);
+    release(1);
+    EXPECT_EQ(received(WM_MOUSEMOVE).size(), 1u);
+    EXPECT_TRUE(received(WM_BUTTON1DOWN).empty());
+    EXPECT_EQ(received(WM_BUTTON1UP).size(), 1u) << "a release may end a press made before";
+    WinEnableWindow(at("A"), TRUE);
+    wait_ms(1000);
+    press(1);
+    release(1);
+    EXPECT_EQ(received(WM_BUTTON1DOWN).size(), 1u);
+}
+
 TEST_F(InputPointerTest, alt_click_of_button_1_asks_to_edit_text) {
     move(135, 147);
     press(kAlt);
