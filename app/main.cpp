@@ -1,11 +1,13 @@
 // A demonstration of the window system until the program itself lands: a frame window (title
-// bar, system-menu box, min/max buttons, sizing border) whose client holds the predefined
-// controls (a label, an entry field, a list box, a check box and push buttons), painted and run
-// by the platform. "~Exit", closing the frame or closing the host window ends it; on the
-// headless display it runs under a script (PM_SCRIPT), or paints once and ends.
+// bar, system menu, min/max buttons, sizing border, an action bar) whose client holds the
+// predefined controls (a label, an entry field, a list box, a check box and push buttons),
+// painted and run by the platform. "~Exit" (button or menu), closing the frame or closing the
+// host window ends it; on the headless display it runs under a script (PM_SCRIPT), or paints
+// once and ends.
 #include <pm/pm.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 constexpr LONG kWidth = 380;
 constexpr LONG kHeight = 230;
 constexpr USHORT kIdExit = 2;
+constexpr USHORT kIdFileMenu = 20;
+constexpr USHORT kIdEditMenu = 30;
+constexpr USHORT kIdHelpMenu = 40;
 
 void PaintDemo(HWND hwnd) {
     RECTL rcl;
@@ -36,6 +41,40 @@ HWND Control(HWND hwndParent, PCSZ pszClass, PCSZ pszText, ULONG flStyle, LONG x
              USHORT id) {
     return WinCreateWindow(hwndParent, pszClass, pszText, WS_VISIBLE | flStyle, x, y, cx, cy, hwndParent,
                            HWND_BOTTOM, id, nullptr, nullptr);
+}
+
+struct MenuLine {
+    USHORT id;
+    PCSZ text;  // nullptr for a separator
+    USHORT attributes;
+};
+
+void InsertItem(HWND hwndMenu, USHORT afStyle, USHORT afAttribute, USHORT id, HWND hwndSubMenu, PCSZ pszText) {
+    MENUITEM mi{MIT_END, afStyle, afAttribute, id, hwndSubMenu, 0};
+    WinSendMsg(hwndMenu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(pszText));
+}
+
+void AddPullDown(HWND hwndBar, USHORT id, PCSZ pszText, std::initializer_list<MenuLine> lines) {
+    const HWND hwndPullDown =
+        WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, hwndBar, HWND_TOP, id, nullptr, nullptr);
+    for (const MenuLine& line : lines) {
+        InsertItem(hwndPullDown, line.text != nullptr ? MIS_TEXT : MIS_SEPARATOR, line.attributes, line.id, NULLHANDLE,
+                   line.text);
+    }
+    InsertItem(hwndBar, MIS_TEXT | MIS_SUBMENU, 0, id, hwndPullDown, pszText);
+}
+
+// The action bar, built item by item as a program without a menu resource does.
+void CreateMenu(HWND hwndFrame) {
+    const HWND hwndBar = WinCreateWindow(hwndFrame, WC_MENU, "", WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, hwndFrame,
+                                         HWND_TOP, FID_MENU, nullptr, nullptr);
+    AddPullDown(hwndBar, kIdFileMenu, "~File", {{21, "~New\tCtrl+N", 0}, {22, "~Open...", 0}, {23, nullptr, 0},
+                                                 {kIdExit, "E~xit\tF3", 0}});
+    AddPullDown(hwndBar, kIdEditMenu, "~Edit", {{31, "Cu~t\tShift+Del", MIA_DISABLED}, {32, "~Copy\tCtrl+Ins", 0},
+                                                 {33, "~Paste\tShift+Ins", 0}, {34, nullptr, 0},
+                                                 {35, "~Quick help", MIA_CHECKED}});
+    AddPullDown(hwndBar, kIdHelpMenu, "~Help", {{41, "~Help index", 0}, {42, "~About", 0}});
+    WinSendMsg(hwndFrame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
 }
 
 void CreateControls(HWND hwnd) {
@@ -68,6 +107,7 @@ int main() {
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kWidth) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kHeight) / 2;
     WinSetWindowPos(hwndFrame, HWND_TOP, x, y, kWidth, kHeight, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+    CreateMenu(hwndFrame);
     CreateControls(hwndClient);
 
     // Headless without a script nothing would ever happen: paint once and end.

@@ -1,5 +1,6 @@
 #include "controls/control_look.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace pm::controls {
@@ -42,6 +43,23 @@ void draw_raised_face(HPS hps, const RECTL& rect) {
     RECTL face = rect;
     WinFillRect(hps, &face, SYSCLR_BUTTONMIDDLE);
     draw_edge(hps, rect, true, 2);
+}
+
+void draw_system_menu_glyph(HPS hps, const RECTL& rect) {
+    draw_raised_face(hps, rect);
+    const LONG cx = rect.xRight - rect.xLeft;
+    const LONG middle = rect.yBottom + (rect.yTop - rect.yBottom) / 2;
+    const LONG width = std::max<LONG>(4, cx / 2);
+    const LONG left = rect.xLeft + (cx - width) / 2;
+    RECTL shadow{left + 1, middle - 2, left + width + 1, middle + 1};
+    WinFillRect(hps, &shadow, SYSCLR_BUTTONDARK);
+    RECTL bar{left, middle - 1, left + width, middle + 2};
+    WinFillRect(hps, &bar, SYSCLR_BUTTONLIGHT);
+    GpiSetColor(hps, CLR_BLACK);
+    POINTL corner{left, middle - 1};
+    GpiMove(hps, &corner);
+    POINTL opposite{left + width - 1, middle + 1};
+    GpiBox(hps, DRO_OUTLINE, &opposite, 0, 0);
 }
 
 unsigned char mnemonic_of(const char* text) {

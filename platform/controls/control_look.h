@@ -19,6 +19,10 @@ void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);
 // Fills rect with the control face colour (SYSCLR_BUTTONMIDDLE) and draws a raised edge round it.
 void draw_raised_face(HPS hps, const RECTL& rect);
 
+// The old platform's system-menu button: a raised face with a light bar across its middle,
+// shadowed and outlined in black.
+void draw_system_menu_glyph(HPS hps, const RECTL& rect);
+
 // The character after the first "~" that is not followed by another "~", or 0.
 unsigned char mnemonic_of(const char* text);
 // Does the character (case-insensitively, code page 850 letters included) match the mnemonic of

@@ -9,6 +9,7 @@ void register_controls(HAB hab) {
     register_scroll_bar(hab);
     register_entry_field(hab);
     register_list_box(hab);
+    register_menu(hab);
 }
 
 }  // namespace pm::controls

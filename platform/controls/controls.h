@@ -1,6 +1,6 @@
 // The predefined window classes (frame, title bar, min/max buttons, button, static, entry field,
-// list box, scroll bar). They are registered once, with the first anchor block, under their class
-// numbers (WC_FRAME, WC_BUTTON, ...), and drawn by the platform like the old platform's
+// list box, scroll bar, menu). They are registered once, with the first anchor block, under their
+// class numbers (WC_FRAME, WC_BUTTON, ...), and drawn by the platform like the old platform's
 // controls: light grey raised faces, black text, dark title bar when active.
 #pragma once
 
@@ -18,5 +18,6 @@ void register_scroll_bar(HAB hab);
 void register_entry_field(HAB hab);
 void register_list_box(HAB hab);
 void register_frame(HAB hab);
+void register_menu(HAB hab);
 
 }  // namespace pm::controls

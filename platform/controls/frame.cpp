@@ -54,7 +54,7 @@ bool class_exists(PCSZ window_class) {
 }
 
 void make_frame_controls(HWND frame, ULONG flags, PCSZ title) {
-    if (flags & FCF_SYSMENU) make_control(frame, WC_SYSMENUBOX, "", 0, FID_SYSMENU);
+    if (flags & FCF_SYSMENU) create_system_menu(frame);
     if (flags & FCF_TITLEBAR) make_control(frame, WC_TITLEBAR, title, 0, FID_TITLEBAR);
     if (flags & FCF_MINMAX) make_control(frame, WC_MINMAX, "", flags & FCF_MINMAX, FID_MINMAX);
     if ((flags & (FCF_VERTSCROLL | FCF_HORZSCROLL)) != 0 && class_exists(WC_SCROLLBAR)) {
@@ -120,8 +120,11 @@ MRESULT update_frame_message(HWND hwnd) {
     return MRFROMLONG(TRUE);
 }
 
+// A frame without a client closes itself: it ends its dialog loop if it runs in one (the caller
+// destroys it), else it is destroyed.
 MRESULT close(HWND hwnd) {
     if (const HWND client = client_of(hwnd)) return WinSendMsg(client, WM_CLOSE, MPVOID, MPVOID);
+    if (WinDismissDlg(hwnd, DID_CANCEL)) return nullptr;
     WinDestroyWindow(hwnd);
     return nullptr;
 }
@@ -134,6 +137,16 @@ MRESULT place(HWND hwnd, ULONG swp) {
 MRESULT keyboard_track(HWND hwnd, ULONG edges) {
     if (Frame* state = frame_of(hwnd)) begin_keyboard_track(hwnd, *state, edges);
     return nullptr;
+}
+
+// F10, Alt and Alt+Space start menu mode in the action bar or the system menu, and end it when
+// that menu has it already (it holds the focus while it does). The system menu opens its
+// pull-down at once; the action bar only highlights its first item.
+MRESULT toggle_menu_mode(HWND hwnd, USHORT menu_id, bool open_pull_down) {
+    const HWND menu = WinWindowFromID(hwnd, menu_id);
+    if (menu == NULLHANDLE) return nullptr;
+    if (WinQueryFocus(HWND_DESKTOP) == menu) return WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID);
+    return WinSendMsg(menu, MM_STARTMENUMODE, MPFROM2SHORT(open_pull_down ? TRUE : FALSE, 0), MPVOID);
 }
 
 // A command the frame does not act on is offered to the client; when the client's default
@@ -157,8 +170,10 @@ MRESULT syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
         case SC_MOVE: return keyboard_track(hwnd, TF_MOVE);
         case SC_SIZE: return keyboard_track(hwnd, 0);
         case SC_CLOSE: return MRFROMLONG(WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID));
-        // FIXME: SC_SYSMENU and SC_APPMENU open the system menu and the action bar, SC_NEXT
-        // activates the next frame; they come with the menus.
+        case SC_SYSMENU: return toggle_menu_mode(hwnd, FID_SYSMENU, true);
+        case SC_APPMENU: return toggle_menu_mode(hwnd, FID_MENU, false);
+        // FIXME: SC_NEXT should activate the next frame; the platform has no frame order of its
+        // own yet beyond the z-order.
         default: return offer_syscommand(hwnd, mp1, mp2);
     }
 }
@@ -167,6 +182,17 @@ MRESULT syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 MRESULT to_client(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const HWND client = client_of(hwnd);
     return client != NULLHANDLE ? WinSendMsg(client, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// The system menu's pull-down is brought up to date before the client hears of it.
+MRESULT init_menu(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const HWND system_menu = WinWindowFromID(hwnd, FID_SYSMENU);
+    const Frame* state = frame_of(hwnd);
+    if (system_menu != NULLHANDLE && state != nullptr && SHORT1FROMMP(mp1) == SC_SYSMENU &&
+        WinQueryWindow(HWNDFROMMP(mp2), QW_OWNER) == system_menu) {
+        update_system_menu(hwnd, *state, HWNDFROMMP(mp2));
+    }
+    return to_client(hwnd, WM_INITMENU, mp1, mp2);
 }
 
 MRESULT set_icon(HWND hwnd, MPARAM mp1) {
@@ -286,11 +312,11 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CONTROL:
         case WM_VSCROLL:
         case WM_HSCROLL:
-        case WM_INITMENU:
         case WM_MENUSELECT:
         case WM_MENUEND:
         case WM_DRAWITEM:
         case WM_MEASUREITEM: return to_client(hwnd, msg, mp1, mp2);
+        case WM_INITMENU: return init_menu(hwnd, mp1, mp2);
         case WM_SETICON: return set_icon(hwnd, mp1);
         case WM_QUERYICON: return query_icon(hwnd);
         case WM_ACTIVATE: return activate(hwnd, mp1);

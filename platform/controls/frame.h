@@ -83,10 +83,15 @@ ULONG sizing_edges_at(HWND frame, POINTL point);
 // The pointer that shows those edges.
 HPOINTER sizing_pointer(ULONG edges);
 
-// The frame controls' classes: the title bar (title_bar.cpp), the min/max buttons and the
-// system-menu box (frame_buttons.cpp).
+// The frame controls' classes: the title bar (title_bar.cpp) and the min/max buttons
+// (frame_buttons.cpp).
 void register_title_bar(HAB hab);
 void register_frame_buttons(HAB hab);
+
+// The system menu (system_menu.cpp): the FID_SYSMENU title-bar button with its pull-down of
+// window commands, and the greying out of those the frame cannot do now, before it opens.
+HWND create_system_menu(HWND frame);
+void update_system_menu(HWND frame, const Frame& state, HWND pull_down);
 
 // Paints the frame: its border and whatever its controls leave uncovered.
 void paint_frame(HWND hwnd, const Frame& state);

@@ -1,5 +1,5 @@
-// The boxes at the ends of the title row: the min/max buttons (WC_MINMAX) and the system-menu box
-// (WC_SYSMENUBOX). The old platform drew both as menus; here they are small windows of their own.
+// The min/max buttons at the right end of the title row (WC_MINMAX). The old platform drew them
+// as a menu; here they are a small window of their own.
 //
 // A min/max window shows, left to right, the minimise and the maximise button its style names
 // (FCF_MINBUTTON, FCF_MAXBUTTON), each a restore button while its frame (the parent) is minimised
@@ -157,50 +157,10 @@ MRESULT min_max_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-// The system-menu box: a raised button with the old platform's bar.
-MRESULT paint_sys_menu(HWND hwnd) {
-    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
-    if (hps == NULLHANDLE) return nullptr;
-    RECTL all{};
-    WinQueryWindowRect(hwnd, &all);
-    draw_raised_face(hps, all);
-    const LONG cy = all.yTop / 2, width = std::max<LONG>(4, all.xRight / 2);
-    const LONG left = (all.xRight - width) / 2;
-    RECTL shadow{left + 1, cy - 2, left + width + 1, cy + 1};
-    WinFillRect(hps, &shadow, SYSCLR_BUTTONDARK);
-    RECTL bar{left, cy - 1, left + width, cy + 2};
-    WinFillRect(hps, &bar, SYSCLR_BUTTONLIGHT);
-    box(hps, left, cy - 1, left + width - 1, cy + 1, CLR_BLACK);
-    WinEndPaint(hps);
-    return nullptr;
-}
-
-// FIXME: a press opens the system menu (Restore, Move, Size, Minimize, Maximize, Hide, Close,
-// Window list) once menus exist; until then it only activates the frame.
-MRESULT sys_menu_down(HWND hwnd) {
-    WinSetActiveWindow(HWND_DESKTOP, hwnd);
-    return MRFROMLONG(TRUE);
-}
-
-MRESULT sys_menu_double_click(HWND hwnd) {
-    WinPostMsg(WinQueryWindow(hwnd, QW_OWNER), WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, TRUE));
-    return MRFROMLONG(TRUE);
-}
-
-MRESULT sys_menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_PAINT: return paint_sys_menu(hwnd);
-        case WM_BUTTON1DOWN: return sys_menu_down(hwnd);
-        case WM_BUTTON1DBLCLK: return sys_menu_double_click(hwnd);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-}
-
 }  // namespace
 
 void register_frame_buttons(HAB hab) {
     WinRegisterClass(hab, WC_MINMAX, min_max_proc, CS_SIZEREDRAW, 2 * sizeof(USHORT));
-    WinRegisterClass(hab, WC_SYSMENUBOX, sys_menu_proc, CS_SIZEREDRAW, 0);
 }
 
 }  // namespace pm::controls

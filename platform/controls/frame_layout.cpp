@@ -1,4 +1,4 @@
-// Where a frame's controls go: the border, the title row (system-menu box, title bar, min/max
+// Where a frame's controls go: the border, the title row (system menu, title bar, min/max
 // buttons), the menu, the scroll bars and the client; and the WM_QUERYFRAMECTLCOUNT /
 // WM_FORMATFRAME pair through which the frame lays them out, so that a subclass can take part.
 #include <algorithm>

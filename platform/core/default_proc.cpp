@@ -63,6 +63,7 @@ extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
         case WM_BUTTON3DOWN: return activate_on_click(hwnd);
+        case WM_MENUSELECT: return MRFROMLONG(TRUE);  // a chosen menu item's command is posted
         case WM_FOCUSCHANGE: return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));
         default: return nullptr;
     }

@@ -283,6 +283,15 @@ extern "C" HWND WinQueryWindow(HWND hwnd, LONG cmd) {
     }
 }
 
+// hwndNewOwner NULLHANDLE leaves the window without an owner.
+extern "C" BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
+    std::lock_guard guard(wm_lock());
+    Window* window = find_window(hwnd);
+    if (window == nullptr || (hwndNewOwner != NULLHANDLE && find_window(hwndNewOwner) == nullptr)) return FALSE;
+    window->owner = hwndNewOwner;
+    return TRUE;
+}
+
 extern "C" HWND WinWindowFromID(HWND hwndParent, ULONG id) {
     std::lock_guard guard(wm_lock());
     const Window* parent = find_window(hwndParent);

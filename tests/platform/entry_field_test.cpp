@@ -721,8 +721,7 @@ TEST_F(EntryFieldTest, a_disabled_field_ignores_keys_and_clicks) {
         EXPECT_EQ(text(), "Hello world");
         EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{0}));
         EXPECT_EQ(count(EN_CHANGE), 0);
-        std::erase_if(g_owner_keys, [](USHORT k) { return k == VK_SHIFT; });
-        EXPECT_EQ(g_owner_keys, (std::vector<USHORT>{'x', VK_BACKSPACE, VK_HOME, VK_END})) << "passed on";
+        EXPECT_TRUE(g_owner_keys.empty()) << "a disabled window takes no keys, so none are passed on";
 
         wait_ms(1000);
         move_pointer(kFieldCx - 3, kFieldCy / 2);

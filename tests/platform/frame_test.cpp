@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -415,6 +416,164 @@ TEST_F(FrameTest, SystemCommandsTravelBetweenClientAndFrame) {
     // The client's default gives the frame's own commands to the frame.
     syscommand(child(hwnd, FID_CLIENT), SC_MINIMIZE);
     EXPECT_TRUE(WinQueryWindowULong(hwnd, QWL_STYLE) & WS_MINIMIZED);
+}
+
+// --- the system menu and the action bar -------------------------------------------------------
+
+// A menu template with one action-bar item, "~File" (10006), whose pull-down holds "~Exit" (10007).
+std::vector<unsigned char> file_menu_template() {
+    std::vector<unsigned char> bytes;
+    const auto word = [&](USHORT value) {
+        bytes.push_back(static_cast<unsigned char>(value & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(value >> 8));
+    };
+    const auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + std::char_traits<char>::length(s) + 1); };
+    const auto header = [&](USHORT items) {
+        const std::size_t at = bytes.size();
+        word(0), word(0), word(850), word(items);
+        return at;
+    };
+    const auto close = [&](std::size_t at) {
+        const auto cb = static_cast<USHORT>(bytes.size() - at);
+        bytes[at] = static_cast<unsigned char>(cb & 0xFF);
+        bytes[at + 1] = static_cast<unsigned char>(cb >> 8);
+    };
+    const std::size_t top = header(1);
+    word(MIS_TEXT | MIS_SUBMENU), word(0), word(10006), text("~File");
+    const std::size_t pull_down = header(1);
+    word(MIS_TEXT), word(0), word(10007), text("~Exit\tF3");
+    close(pull_down);
+    close(top);
+    return bytes;
+}
+
+HWND system_pull_down(HWND frame) {
+    MENUITEM item{};
+    const HWND system_menu = child(frame, FID_SYSMENU);
+    if (!WinSendMsg(system_menu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&item))) return NULLHANDLE;
+    return item.hwndSubMenu;
+}
+
+bool item_enabled(HWND menu, USHORT id) {
+    return (SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) &
+            MIA_DISABLED) == 0;
+}
+
+TEST_F(FrameTest, SystemMenuHoldsTheWindowCommandsInTheirOrder) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const HWND pull_down = system_pull_down(hwnd);
+    ASSERT_NE(pull_down, NULLHANDLE);
+    EXPECT_EQ(WinQueryWindowUShort(pull_down, QWS_ID), SC_SYSMENU);
+    const std::vector<USHORT> expected = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE,
+                                          SC_HIDE,    0,       SC_CLOSE, 0,          SC_TASKMANAGER};
+    const auto ids = [&] {
+        std::vector<USHORT> out;
+        const auto count = SHORT1FROMMR(WinSendMsg(pull_down, MM_QUERYITEMCOUNT, MPVOID, MPVOID));
+        for (USHORT position = 0; position < count; ++position) {
+            out.push_back(SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID)));
+        }
+        return out;
+    };
+    EXPECT_EQ(ids(), expected);
+    // Walking back from the last position and deleting all but Move and Close by id leaves those
+    // two, as a program trims the menu of a dialog.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::vector<USHORT> before = ids();
+        for (auto position = static_cast<SHORT>(before.size() - 1); position >= 0; --position) {
+            const auto id = SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID));
+            if (id != SC_MOVE && id != SC_CLOSE) WinSendMsg(pull_down, MM_DELETEITEM, MPFROM2SHORT(id, FALSE), MPVOID);
+        }
+        EXPECT_EQ(ids(), (std::vector<USHORT>{SC_MOVE, SC_CLOSE})) << "pass " << pass;
+    }
+}
+
+TEST_F(FrameTest, SystemMenuGreysOutWhatTheWindowCannotDoNow) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const HWND pull_down = system_pull_down(hwnd);
+    ASSERT_NE(pull_down, NULLHANDLE);
+    struct Case {
+        const char* state;
+        ULONG swp;
+        std::vector<USHORT> enabled;
+    };
+    const Case cases[] = {
+        {"normal", SWP_RESTORE, {SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}},
+        {"maximised", SWP_MAXIMIZE, {SC_RESTORE, SC_MINIMIZE, SC_CLOSE}},
+        {"minimised", SWP_MINIMIZE, {SC_RESTORE, SC_MOVE, SC_MAXIMIZE, SC_CLOSE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, c.swp);
+        g_received.clear();
+        syscommand(hwnd, SC_SYSMENU);
+        EXPECT_TRUE(WinIsWindowVisible(pull_down)) << "SC_SYSMENU opens the pull-down";
+        ASSERT_FALSE(received(WM_INITMENU).empty());
+        EXPECT_EQ(SHORT1FROMMP(received(WM_INITMENU).back().mp1), SC_SYSMENU);
+        const USHORT all[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_HIDE, SC_CLOSE, SC_TASKMANAGER};
+        for (const USHORT id : all) {
+            const bool want = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
+            EXPECT_EQ(item_enabled(pull_down, id), want) << "item 0x" << std::hex << id;
+        }
+        syscommand(hwnd, SC_SYSMENU);
+        EXPECT_FALSE(WinIsWindowVisible(pull_down)) << "SC_SYSMENU again closes it";
+    }
+}
+
+TEST_F(FrameTest, AltSpaceAndShiftEscOpenTheSystemMenuWhoseItemsCommandTheFrame) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const HWND client = child(hwnd, FID_CLIENT);
+    const HWND pull_down = system_pull_down(hwnd);
+    ASSERT_NE(pull_down, NULLHANDLE);
+    WinSetFocus(HWND_DESKTOP, client);
+    pump();
+    alt_key(VK_SPACE);
+    EXPECT_TRUE(WinIsWindowVisible(pull_down));
+    key(VK_ESC);  // back to the title-bar button
+    key(VK_ESC);  // out of menu mode
+    EXPECT_FALSE(WinIsWindowVisible(pull_down));
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "the focus comes back";
+
+    pm::input::key_pressed(VK_SHIFT, 0x2A, 0);
+    key(VK_ESC);
+    pm::input::key_released(VK_SHIFT, 0x2A, 0);
+    pump();
+    EXPECT_TRUE(WinIsWindowVisible(pull_down));
+    g_received.clear();
+    pm::input::key_pressed(0, 0x2E, 'c');  // Close's mnemonic
+    pm::input::key_released(0, 0x2E, 'c');
+    pump();
+    EXPECT_FALSE(WinIsWindowVisible(pull_down));
+    EXPECT_EQ(received(WM_CLOSE).size(), 1u) << "SC_CLOSE from the menu reaches the client as WM_CLOSE";
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+}
+
+TEST_F(FrameTest, F10AndALoneAltTakeTheKeyboardToTheActionBar) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU);
+    const std::vector<unsigned char> menu_template = file_menu_template();
+    const HWND menu = WinCreateMenu(hwnd, menu_template.data());
+    ASSERT_NE(menu, NULLHANDLE);
+    EXPECT_EQ(child(hwnd, FID_MENU), menu);
+    const HWND client = child(hwnd, FID_CLIENT);
+    WinSetFocus(HWND_DESKTOP, client);
+    pump();
+    for (const bool by_alt : {false, true}) {
+        SCOPED_TRACE(by_alt ? "Alt" : "F10");
+        const auto press = [&] {
+            if (by_alt) {
+                pm::input::key_pressed(VK_ALT, 0x38, 0);
+                pm::input::key_released(VK_ALT, 0x38, 0);
+                pump();
+            } else {
+                key(VK_F10);
+            }
+        };
+        press();
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), menu) << "menu mode";
+        EXPECT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYSELITEMID, MPFROM2SHORT(0, FALSE), MPVOID)), 10006)
+            << "the first item is highlighted";
+        press();
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client) << "pressed again, it ends menu mode";
+    }
 }
 
 // --- moving and sizing ----------------------------------------------------------------------------

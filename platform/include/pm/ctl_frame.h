@@ -1,5 +1,5 @@
 /* The frame window (WC_FRAME) and its frame controls: the title bar (WC_TITLEBAR), the min/max
- * buttons (WC_MINMAX) and the system-menu box (WC_SYSMENUBOX).
+ * buttons (WC_MINMAX) and the system menu (a WC_MENU title-bar button).
  *
  * Creation. WinCreateWindow(parent, WC_FRAME, title, style, ..., id, &framecdata, ...) takes a
  * FRAMECDATA; its flCreateFlags is read when cb covers it (cb may be 10, the old packed size, or
@@ -30,7 +30,19 @@
  * where it was. With the frame (or a window whose keys reach it) focused, Alt+F5 restores, Alt+F7
  * moves, Alt+F8 sizes, Alt+F9 minimises and Alt+F10 maximises. SC_CLOSE posts WM_CLOSE to the
  * frame; the frame's WM_CLOSE is sent on to the client, and a frame without a client destroys
- * itself. A double click on the system-menu box closes too.
+ * itself. A double click on the system menu's button closes too.
+ *
+ * Menus. The system menu (FCF_SYSMENU) is a menu of style MS_TITLEBUTTON with the id FID_SYSMENU
+ * and one item, SC_SYSMENU, whose pull-down (id SC_SYSMENU) holds, in this order: Restore
+ * (SC_RESTORE), Move (SC_MOVE), Size (SC_SIZE), Minimize (SC_MINIMIZE), Maximize (SC_MAXIMIZE),
+ * Hide (SC_HIDE), a separator, Close (SC_CLOSE), a separator and Window list (SC_TASKMANAGER);
+ * separators have the id 0. Its items post WM_SYSCOMMAND to the frame. When it opens
+ * (WM_INITMENU) the frame greys out what cannot be done now: Restore in the normal state, Move
+ * when maximised, Size unless normal with a sizing border, Minimize and Maximize in that state or
+ * without their button; Hide and Window list always, as there is no window list to come back
+ * from. SC_SYSMENU (Alt+Space, Shift+Esc) opens the system menu, SC_APPMENU (F10, Alt pressed
+ * alone) takes the keyboard to the action bar (FID_MENU) with its first item highlighted; either
+ * given while its menu is in menu mode ends menu mode.
  *
  * WM_SYSCOMMAND ids the frame does not act on are sent to the client; the client's
  * WinDefWindowProc gives every WM_SYSCOMMAND back to its frame (a window with the id FID_CLIENT
@@ -57,9 +69,8 @@
 
 #include "pm/types.h"
 
-/* The frame controls' classes that the old platform drew as menus: ours, numbered here. */
+/* The min/max buttons, which the old platform drew as a menu: our own class, numbered here. */
 #define WC_MINMAX WC_PREDEFINED(0x0029)
-#define WC_SYSMENUBOX WC_PREDEFINED(0x002A)
 
 /* Frame control ids. */
 #define FID_SYSMENU 0x8002

@@ -8,7 +8,9 @@
  * Ids are unsigned 16-bit values; searches that include submenus go depth first.
  *
  * Messages. Ids travel in the low 16 bits of mp1; where a high half is TRUE the search goes
- * into submenus too. MIT_* results are SHORTs.
+ * into submenus too (MM_QUERYITEMTEXT, MM_QUERYITEMTEXTLENGTH, MM_SETITEMTEXT and
+ * MM_SETITEMHANDLE always search them). MIT_* results are SHORTs. MIA_HILITED is the menu's
+ * highlighted item: at most one per menu.
  *
  * Menu mode. A press on an item, MM_STARTMENUMODE, F10 or Alt (sent on to the frame's action
  * bar) or SC_SYSMENU / SC_APPMENU on the frame start it: the menu that started it (the root)
@@ -18,8 +20,13 @@
  * arrows (Left/Right across the action bar, Up/Down in a pull-down, Right into and Left out of a
  * cascaded pull-down), Home/End, mnemonics (an item's "~" letter, case-insensitive), Enter and
  * Esc (one level back; from the action bar, menu mode ends). Disabled items and separators are
- * skipped by the arrows and never chosen. Nothing in menu mode blocks: it is state kept by the
- * root while the thread's message loop goes on, so timers keep running.
+ * skipped by the arrows and never chosen. Button 1 released on an item without a pull-down
+ * chooses it; released anywhere else, the menus stay open and follow the pointer until the next
+ * press. A press outside every open menu ends menu mode and goes no further; a press on the
+ * action-bar item whose pull-down is open ends it too. A double click on a title-bar button
+ * posts WM_SYSCOMMAND SC_CLOSE (MPFROM2SHORT(CMDSRC_MENU, TRUE)) to its owner.
+ * Nothing in menu mode blocks: it is state kept by the root while the thread's message loop goes
+ * on, so timers keep running.
  *
  * Notifications, sent to the root's owner (the frame, which passes them on to its client):
  *   WM_INITMENU  mp1 the id of the menu about to open (the pull-down's id, or FID_MENU for the
@@ -85,16 +92,16 @@
 #define MIT_LAST (-3)
 
 /* Messages. */
-#define MM_INSERTITEM 0x0180          /* mp1 PMENUITEM (iPosition: index or MIT_END), mp2 text -> position, MIT_ERROR */
-#define MM_DELETEITEM 0x0181          /* mp1 MPFROM2SHORT(id, search) -> items left; the pull-down is destroyed */
+#define MM_INSERTITEM 0x0180          /* mp1 PMENUITEM (iPosition: 0..count or MIT_END), mp2 text -> position, MIT_ERROR */
+#define MM_DELETEITEM 0x0181          /* mp1 MPFROM2SHORT(id, search) -> items left in the menu that held it; the pull-down is destroyed */
 #define MM_QUERYITEM 0x0182           /* mp1 MPFROM2SHORT(id, search), mp2 PMENUITEM out -> TRUE / FALSE */
 #define MM_SETITEM 0x0183             /* mp1 MPFROM2SHORT(0, search), mp2 PMENUITEM (by its id) -> TRUE / FALSE */
 #define MM_QUERYITEMCOUNT 0x0184      /* -> the number of items */
 #define MM_STARTMENUMODE 0x0185       /* mp1 MPFROM2SHORT(open the first pull-down, 0) -> TRUE / FALSE */
 #define MM_ENDMENUMODE 0x0186         /* mp1 MPFROM2SHORT(dismiss, 0) -> TRUE */
 #define MM_REMOVEITEM 0x0188          /* as MM_DELETEITEM, the pull-down kept -> items left */
-#define MM_SELECTITEM 0x0189          /* mp1 MPFROM2SHORT(id or MIT_NONE, search), mp2 MPFROM2SHORT(0, dismiss) -> TRUE / FALSE */
-#define MM_QUERYSELITEMID 0x018A      /* mp1 MPFROM2SHORT(0, search) -> id, MIT_NONE */
+#define MM_SELECTITEM 0x0189          /* mp1 MPFROM2SHORT(id or MIT_NONE, search), mp2 MPFROM2SHORT(0, dismiss: unused) -> TRUE / FALSE */
+#define MM_QUERYSELITEMID 0x018A      /* mp1 MPFROM2SHORT(0, search: the deepest open pull-down's) -> id, MIT_NONE */
 #define MM_QUERYITEMTEXT 0x018B       /* mp1 MPFROM2SHORT(id, buffer size), mp2 buffer -> length */
 #define MM_QUERYITEMTEXTLENGTH 0x018C /* mp1 id -> length */
 #define MM_SETITEMHANDLE 0x018D       /* mp1 id, mp2 handle -> TRUE / FALSE */

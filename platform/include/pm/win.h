@@ -398,6 +398,7 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
 BOOL WinDestroyWindow(HWND hwnd);
 BOOL WinIsWindow(HAB hab, HWND hwnd);
 HWND WinQueryWindow(HWND hwnd, LONG cmd);
+BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner);
 HWND WinWindowFromID(HWND hwndParent, ULONG id);
 HWND WinQueryDesktopWindow(HAB hab, HDC hdc);
 HWND WinQueryObjectWindow(HWND hwndDesktop);
@@ -515,6 +516,14 @@ BOOL WinTranslateAccel(HAB hab, HWND hwnd, HACCEL haccel, PQMSG pqmsg);
 
 /* Waits for a mutex semaphore while still running the messages sent to the calling thread. */
 ULONG WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout);
+
+/* Draws a pointer with its lower-left corner at (x, y) of a presentation space: its colour
+ * pixels, the pixels that invert what lies under them, the others transparent. DP_HALFTONED
+ * draws every other pixel (a checkerboard), DP_INVERTED the colour pixels in their inverse. */
+#define DP_NORMAL 0x0000u
+#define DP_HALFTONED 0x0001u
+#define DP_INVERTED 0x0002u
+BOOL WinDrawPointer(HPS hps, LONG x, LONG y, HPOINTER hptr, ULONG fs);
 
 #ifdef __cplusplus
 }
