@@ -1,9 +1,10 @@
 // How a frame looks: the old platform's raised 3-D border (a sizing border with a groove inside
 // it, a dialog border as a thick raised edge, a thin border as a line), in the active or the
 // inactive border colour, and the dialog background wherever the frame controls leave the frame
-// uncovered. A minimised frame is a raised tile.
+// uncovered. A minimised frame is a raised tile with its icon in the middle.
 #include "controls/control_look.h"
 #include "controls/frame.h"
+#include "core/pointer.h"
 #include "pm/gpi.h"
 
 namespace pm::controls {
@@ -49,9 +50,11 @@ void paint_frame(HWND hwnd, const Frame& state) {
     WinQueryWindowRect(hwnd, &all);
     const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     if (style & WS_MINIMIZED) {
-        // FIXME: draw state.icon here once the platform can draw a pointer into a presentation
-        // space; until then a minimised frame is a plain raised tile.
         draw_raised_face(hps, all);
+        if (const auto icon = core::pointer_image(state.icon)) {
+            WinDrawPointer(hps, (all.xLeft + all.xRight - icon->cx) / 2, (all.yBottom + all.yTop - icon->cy) / 2,
+                           state.icon, DP_NORMAL);
+        }
         WinEndPaint(hps);
         return;
     }

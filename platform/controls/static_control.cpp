@@ -1,5 +1,6 @@
-// The static control's behaviour: its state, the picture handle, the dialog code and mnemonic it
-// answers, and repainting when what it shows changes. Drawing is in static_paint.cpp.
+// The static control's behaviour: its state, the picture handle (and the picture its text "#n"
+// names, loaded at creation), the dialog code and mnemonic it answers, and repainting when what
+// it shows changes. Drawing is in static_paint.cpp.
 #include "controls/static_control.h"
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "controls/control_look.h"
 #include "controls/controls.h"
 #include "pm/gpi.h"
+#include "pm/resources.h"
 
 namespace pm::controls {
 
@@ -18,17 +20,6 @@ StaticControl* control_of(HWND hwnd) { return static_cast<StaticControl*>(WinQue
 ULONG style_of(HWND hwnd) { return WinQueryWindowULong(hwnd, QWL_STYLE); }
 
 void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
-
-MRESULT create(HWND hwnd) {
-    WinSetWindowPtr(hwnd, 0, std::make_unique<StaticControl>().release());
-    return MRFROMLONG(FALSE);
-}
-
-MRESULT destroy(HWND hwnd) {
-    const std::unique_ptr<StaticControl> control(control_of(hwnd));
-    WinSetWindowPtr(hwnd, 0, nullptr);
-    return nullptr;
-}
 
 MRESULT paint(HWND hwnd) {
     if (const StaticControl* control = control_of(hwnd)) {
@@ -47,15 +38,73 @@ void fit_to_bitmap(HWND hwnd, HBITMAP bitmap) {
     WinSetWindowPos(hwnd, NULLHANDLE, swp.x, swp.y + swp.cy - cy, cx, cy, SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
 }
 
+// Shows picture from now on; a bitmap static with SS_AUTOSIZE takes its size.
+void show(HWND hwnd, StaticControl& control, LHANDLE picture) {
+    control.handle = picture;
+    const ULONG style = style_of(hwnd);
+    if (static_kind(style) == SS_BITMAP && (style & SS_AUTOSIZE) != 0 && picture != NULLHANDLE) {
+        fit_to_bitmap(hwnd, picture);
+    }
+    repaint(hwnd);
+}
+
+// The number n of a text "#n": decimal digits, a 16-bit resource id.
+bool picture_number(const std::string& text, ULONG* number) {
+    if (text.size() < 2 || text.size() > 6 || text[0] != '#') return false;
+    ULONG value = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + static_cast<ULONG>(text[i] - '0');
+    }
+    *number = value;
+    return value <= 0xFFFF;
+}
+
+// The picture a kind of static names by number: bitmap or pointer n of the program's
+// resources, which the static owns, or system pointer n, which nobody does.
+void load_picture(HWND hwnd, StaticControl& control) {
+    ULONG number = 0;
+    if (!picture_number(static_text(hwnd), &number)) return;
+    switch (static_kind(style_of(hwnd))) {
+        case SS_BITMAP:
+            control.loaded = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, number, 0, 0);
+            show(hwnd, control, control.loaded);
+            break;
+        case SS_ICON:
+            control.loaded = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, number);
+            show(hwnd, control, control.loaded);
+            break;
+        case SS_SYSICON:
+            show(hwnd, control, WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(number), FALSE));
+            break;
+        default:
+            break;
+    }
+}
+
+MRESULT create(HWND hwnd) {
+    auto control = std::make_unique<StaticControl>();
+    load_picture(hwnd, *control);
+    WinSetWindowPtr(hwnd, 0, control.release());
+    return MRFROMLONG(FALSE);
+}
+
+MRESULT destroy(HWND hwnd) {
+    const std::unique_ptr<StaticControl> control(control_of(hwnd));
+    WinSetWindowPtr(hwnd, 0, nullptr);
+    if (control == nullptr || control->loaded == NULLHANDLE) return nullptr;
+    if (static_kind(style_of(hwnd)) == SS_BITMAP) {
+        GpiDeleteBitmap(control->loaded);
+    } else {
+        WinDestroyPointer(control->loaded);
+    }
+    return nullptr;
+}
+
 MRESULT set_handle(HWND hwnd, MPARAM mp1) {
     StaticControl* control = control_of(hwnd);
     if (control == nullptr) return MRFROMLONG(FALSE);
-    control->handle = static_cast<LHANDLE>(LONGFROMMP(mp1));
-    const ULONG style = style_of(hwnd);
-    if (static_kind(style) == SS_BITMAP && (style & SS_AUTOSIZE) != 0 && control->handle != NULLHANDLE) {
-        fit_to_bitmap(hwnd, control->handle);
-    }
-    repaint(hwnd);
+    show(hwnd, *control, static_cast<LHANDLE>(LONGFROMMP(mp1)));
     return MRFROMLONG(TRUE);
 }
 

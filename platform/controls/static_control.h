@@ -2,7 +2,8 @@
 // share: the state one static keeps, and the routine that paints it.
 //
 // The state lives in a StaticControl object owned by the window: made at WM_CREATE, kept at
-// window word 0, destroyed at WM_DESTROY. The picture handle is only borrowed.
+// window word 0, destroyed at WM_DESTROY. A picture set with SM_SETHANDLE is only borrowed; one
+// the static loaded itself from its text "#n" at creation is its own, destroyed with it.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@ namespace pm::controls {
 
 struct StaticControl {
     LHANDLE handle = NULLHANDLE;  // the picture of SS_ICON, SS_SYSICON and SS_BITMAP
+    LHANDLE loaded = NULLHANDLE;  // the picture it loaded itself, until WM_DESTROY
 };
 
 // The kind of a static (SS_TEXT, SS_GROUPBOX, ...) from its style.

@@ -1,9 +1,10 @@
 // How a static looks: text placed by its DT_* style bits, the etched group-box frame with its
-// text in the top edge, a bitmap at the upper left corner, and the filled and outlined
-// rectangles, in the colours of its presentation parameters or the system's.
+// text in the top edge, a bitmap at the upper left corner, a pointer in the middle, and the
+// filled and outlined rectangles, in the colours of its presentation parameters or the system's.
 #include <string>
 
 #include "controls/static_control.h"
+#include "core/pointer.h"
 #include "pm/gpi.h"
 
 namespace pm::controls {
@@ -111,6 +112,17 @@ void paint_bitmap(HWND hwnd, HPS hps, const RECTL& all, HBITMAP bitmap) {
     WinDrawBitmap(hps, bitmap, nullptr, &at, 0, 0, WinIsWindowEnabled(hwnd) ? DBM_NORMAL : DBM_HALFTONE);
 }
 
+// The pointer of SS_ICON and SS_SYSICON, centred, halftoned when the static is disabled.
+void paint_icon(HWND hwnd, HPS hps, const RECTL& all, HPOINTER pointer) {
+    RECTL ground = all;
+    WinFillRect(hps, &ground, colors_of(hwnd, SYSCLR_WINDOWSTATICTEXT).back);
+    const auto image = core::pointer_image(pointer);
+    if (!image) return;
+    const LONG x = (all.xLeft + all.xRight - image->cx) / 2;
+    const LONG y = (all.yBottom + all.yTop - image->cy) / 2;
+    WinDrawPointer(hps, x, y, pointer, WinIsWindowEnabled(hwnd) ? DP_NORMAL : DP_HALFTONED);
+}
+
 // The rectangle and frame kinds: foreground, halftone (between foreground and ground) or ground.
 LONG shape_color(HWND hwnd, ULONG kind) {
     const Colors colors = colors_of(hwnd, SYSCLR_WINDOWFRAME);
@@ -162,8 +174,12 @@ void paint_static(HWND hwnd, const StaticControl& control) {
         case SS_BKGNDFRAME:
             paint_shape(hwnd, hps, all, kind);
             break;
+        case SS_ICON:
+        case SS_SYSICON:
+            paint_icon(hwnd, hps, all, control.handle);
+            break;
         default:
-            break;  // FIXME: SS_ICON and SS_SYSICON need a call that draws a pointer.
+            break;
     }
     WinEndPaint(hps);
 }

@@ -128,16 +128,6 @@ bool shifted_letters(Uint16 modifiers) {
     return ((modifiers & KMOD_SHIFT) != 0) != ((modifiers & KMOD_CAPS) != 0);
 }
 
-// The code page's upper half, by character; built once from the code page itself.
-struct UpperHalf {
-    std::array<char32_t, 128> characters{};
-    UpperHalf() {
-        for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-            characters[byte - 0x80] = gfx::cp850_to_unicode(static_cast<unsigned char>(byte));
-        }
-    }
-};
-
 }  // namespace
 
 input::Key key_of(const SDL_Keysym& keysym) {
@@ -164,14 +154,6 @@ USHORT character_of_key(SDL_Keycode key, Uint16 modifiers) {
     return cp850_of(static_cast<char32_t>(key));
 }
 
-UCHAR cp850_of(char32_t character) {
-    if (character >= 0x20 && character < 0x7F) return static_cast<UCHAR>(character);
-    if (character < 0xA0) return 0;  // control characters, and the C1 controls of Latin-1
-    static const UpperHalf upper_half;
-    for (std::size_t i = 0; i < upper_half.characters.size(); ++i) {
-        if (upper_half.characters[i] == character) return static_cast<UCHAR>(0x80 + i);
-    }
-    return 0;
-}
+UCHAR cp850_of(char32_t character) { return gfx::unicode_to_cp850(character); }
 
 }  // namespace pm::display

@@ -45,4 +45,12 @@ char32_t cp850_to_unicode(unsigned char byte) {
     return kUpperHalf[byte - 0x80u];
 }
 
+unsigned char unicode_to_cp850(char32_t character) {
+    if (character >= 0x20 && character < 0x7F) return static_cast<unsigned char>(character);
+    for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+        if (kUpperHalf[i] == character) return static_cast<unsigned char>(0x80 + i);
+    }
+    return 0;
+}
+
 }  // namespace pm::gfx

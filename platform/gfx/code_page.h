@@ -8,4 +8,8 @@ namespace pm::gfx {
 // (faces, card suits, arrows, a house), which the old platform's fonts show; 0x00 is a blank.
 char32_t cp850_to_unicode(unsigned char byte);
 
+// The byte of a printable character: ASCII 0x20..0x7E as it is, the upper half by its
+// characters; 0 for a control character or one the code page does not have.
+unsigned char unicode_to_cp850(char32_t character);
+
 }  // namespace pm::gfx

@@ -1,0 +1,148 @@
+// Bad scripts: each gives one message with file, line and column, and the tool exits 1 leaving
+// no output file behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "compile_support.h"
+#include "diagnostics.h"
+
+namespace {
+
+struct BadScript {
+    const char* name;
+    rc_test::Files files;
+    const char* message;  // the whole message, "file:line:column: error: ..." up to its end or a cut
+};
+
+const std::string kLong(255, 'x');
+const char* const kRowTooShort = "static char *b[] = {\n\"2 2 1 1\",\n\". c #000000\",\n\".\",\n\"..\"};";
+
+const BadScript kBadScripts[] = {
+    {"unknown keyword", {{"main.rc", "MENU 1 BEGIN END\n  FOO 1"}}, "main.rc:2:3: error: unknown keyword 'FOO'"},
+    {"unknown window keyword", {{"main.rc", "DLGTEMPLATE 1 BEGIN BUTTON \"a\" END"}},
+     "main.rc:1:21: error: unknown keyword 'BUTTON': expected a window statement"},
+    {"bad number", {{"main.rc", "MENU 1 BEGIN MENUITEM \"a\", 12z END"}}, "main.rc:1:28: error: bad number '12z'"},
+    {"bad octal", {{"main.rc", "MENU 09 BEGIN END"}}, "main.rc:1:6: error: bad number '09'"},
+    {"unknown name", {{"main.rc", "MENU 1 BEGIN MENUITEM \"a\", 2, MIS_TXT END"}},
+     "main.rc:1:31: error: unknown name 'MIS_TXT'"},
+    {"id out of range", {{"main.rc", "MENU 65536 BEGIN END"}}, "main.rc:1:6: error: expected a resource id from 0 to 65535"},
+    {"duplicate id", {{"main.rc", "MENU 1 BEGIN END\nMENU 1 BEGIN END"}},
+     "main.rc:2:1: error: duplicate RT_MENU resource 1; the first is at main.rc:1:1"},
+    {"duplicate string", {{"main.rc", "STRINGTABLE BEGIN 5, \"a\" END\nSTRINGTABLE BEGIN 5, \"b\" END"}},
+     "main.rc:2:19: error: duplicate string 5; the first is at main.rc:1:19"},
+    {"missing include", {{"main.rc", "\n#include \"nope.h\""}}, "main.rc:2:10: error: cannot find include file 'nope.h'"},
+    {"missing image", {{"main.rc", "BITMAP 1 \"nope.xpm\""}}, "main.rc:1:10: error: cannot find file 'nope.xpm'"},
+    {"bad XPM row", {{"main.rc", "BITMAP 1 \"b.xpm\""}, {"b.xpm", kRowTooShort}},
+     "b.xpm:4:1: error: XPM row: expected 2 pixels, found 1"},
+    {"XPM pixel without colour", {{"main.rc", "POINTER 1 \"b.xpm\""}, {"b.xpm", "{\"2 1 1 1\", \". c None\", \".q\"}"}},
+     "b.xpm:1:27: error: XPM row: pixel character without a colour line"},
+    {"XPM of 17 colours",
+     {{"main.rc", "BITMAP 1 \"b.xpm\""},
+      {"b.xpm", "{\"1 1 17 1\",\"a c #000000\",\"b c #000000\",\"c c #000000\",\"d c #000000\",\"e c #000000\","
+                "\"f c #000000\",\"g c #000000\",\"h c #000000\",\"i c #000000\",\"j c #000000\",\"k c #000000\","
+                "\"l c #000000\",\"m c #000000\",\"n c #000000\",\"o c #000000\",\"p c #000000\",\n\"q c #000000\",\"a\"}"}},
+     "b.xpm:2:1: error: XPM: more than 16 colours"},
+    {"transparent bitmap", {{"main.rc", "BITMAP 1 \"b.xpm\""}, {"b.xpm", "{\"1 1 1 1\",\n\". c None\", \".\"}"}},
+     "b.xpm:2:1: error: a bitmap has no transparent pixels"},
+    {"string too long", {{"main.rc", "STRINGTABLE BEGIN 1, \"" + kLong + "\" END"}},
+     "main.rc:1:22: error: string of 255 bytes is too long"},
+    {"character outside code page 850", {{"main.rc", "STRINGTABLE BEGIN 1, \"ab\xE2\x82\xAC\" END"}},
+     "main.rc:1:25: error: character not in code page 850"},
+    {"NUL byte inside a string", {{"main.rc", std::string("STRINGTABLE BEGIN 1, \"a\0b\" END", 29)}},
+     "main.rc:1:24: error: a NUL character cannot stand inside a string"},
+    {"string not closed", {{"main.rc", "STRINGTABLE BEGIN\n 1, \"abc\nEND"}}, "main.rc:2:5: error: string not closed"},
+    {"missing END", {{"main.rc", "MENU 1 BEGIN\nMENUITEM \"a\", 1\n"}}, "main.rc:2:15: error: expected MENUITEM, SUBMENU or END"},
+    {"missing comma", {{"main.rc", "ACCELTABLE 1 BEGIN VK_F1 2 END"}}, "main.rc:1:26: error: expected ',' after the key"},
+    {"bad accelerator option", {{"main.rc", "ACCELTABLE 1 BEGIN VK_F1, 2, SHIFTED END"}},
+     "main.rc:1:30: error: expected an accelerator option"},
+    {"ifdef not closed", {{"main.rc", "#ifndef X\n#define X\n"}}, "main.rc:1:2: error: #ifdef not closed"},
+    {"macro with parameters", {{"main.rc", "#define F(x) x"}}, "main.rc:1:10: error: macros with parameters are not supported"},
+    {"broken define from an include", {{"main.rc", "#include \"ids.h\"\nMENU ID BEGIN END"}, {"ids.h", "#define ID 1 +\n"}},
+     "main.rc:2:9: error: unknown name 'BEGIN'"},
+    {"two top windows", {{"main.rc", "DLGTEMPLATE 1 BEGIN\nLTEXT \"a\", 1, 0, 0, 1, 1\nLTEXT \"b\", 2, 0, 0, 1, 1\nEND"}},
+     "main.rc:3:1: error: expected END: a dialog template holds one top window"},
+    {"help subitem of the wrong size", {{"main.rc", "HELPSUBTABLE 1 BEGIN HELPSUBITEM 1, 2, 3 END"}},
+     "main.rc:1:34: error: expected 2 words in this item (SUBITEMSIZE), found 3"},
+};
+
+class BadScripts : public testing::TestWithParam<BadScript> {};
+
+TEST_P(BadScripts, ReportFileLineAndColumn) {
+    const BadScript& bad = GetParam();
+    try {
+        rc_test::compile(bad.files);
+        FAIL() << "compiled without an error";
+    } catch (const rc::CompileError& error) {
+        EXPECT_EQ(error.message().substr(0, std::string(bad.message).size()), bad.message) << error.message();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Compiler, BadScripts, testing::ValuesIn(kBadScripts), [](const auto& test) {
+    std::string name = test.param.name;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+});
+
+// Runs the tool; its exit status, with standard error in *output.
+int run_tool(const std::string& arguments, std::string* output) {
+    const std::string command = std::string(RC_TOOL) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[256];
+    output->clear();
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) *output += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Tool : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("rc_tool_test_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const auto path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(Tool, ErrorExitsOneAndLeavesNoOutput) {
+    const std::string script = write("bad.rc", "MENU 1 BEGIN\n  MENUITEM \"a\", 1, 2, 3, 4\nEND");
+    const std::string out = (dir_ / "bad.res").string();
+    std::string output;
+    EXPECT_EQ(run_tool("-o " + out + " " + script, &output), 1);
+    EXPECT_EQ(output, script + ":2:24: error: expected MENUITEM, SUBMENU or END\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "only the script is left";
+}
+
+TEST_F(Tool, CompilesBesideTheScriptAndDumps) {
+    const std::string script = write("good.rc", "#include \"ids.h\"\nSTRINGTABLE BEGIN ID, \"hello\" END");
+    std::filesystem::create_directories(dir_ / "inc");
+    write("inc/ids.h", "#define ID 17\n");
+    std::string output;
+    EXPECT_EQ(run_tool("-I " + (dir_ / "inc").string() + " " + script, &output), 0) << output;
+    EXPECT_EQ(run_tool("--dump " + (dir_ / "good.res").string(), &output), 0);
+    EXPECT_EQ(output, "RT_STRING 2, 39 bytes\n  codepage 850\n  17 \"hello\"\n");
+}
+
+TEST_F(Tool, DumpRejectsAFileThatIsNotResources) {
+    const std::string file = write("junk.res", "NRES\x01");
+    std::string output;
+    EXPECT_EQ(run_tool("--dump " + file, &output), 1);
+    EXPECT_EQ(output, file + ": error: not a resource file: expected \"NRES\"\n");
+}
+
+}  // namespace

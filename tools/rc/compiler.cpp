@@ -1,0 +1,30 @@
+#include "compiler.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "parser.h"
+#include "resource_file.h"
+
+namespace rc {
+
+std::optional<std::string> read_disk_file(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+std::vector<std::uint8_t> compile_script(const std::string& script, const std::vector<std::string>& include_dirs,
+                                         const FileReader& read) {
+    const std::vector<Token> tokens = preprocess(script, include_dirs, read);
+    const std::vector<Resource> resources = parse_script(tokens, include_dirs, read);
+    if (resources.size() > 0xFFFF) throw CompileError(tokens.back().where, "more than 65535 resources");
+    return write_resource_file(resources);
+}
+
+}  // namespace rc

@@ -1,0 +1,19 @@
+// The compiler as a library: a script file in, the bytes of a resource file out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "preprocessor.h"
+
+namespace rc {
+
+// Reads files from the disk.
+std::optional<std::string> read_disk_file(const std::string& path);
+
+// The resource file of script, its includes and images read through read. Throws CompileError.
+std::vector<std::uint8_t> compile_script(const std::string& script, const std::vector<std::string>& include_dirs,
+                                         const FileReader& read = read_disk_file);
+
+}  // namespace rc
