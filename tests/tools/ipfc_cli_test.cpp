@@ -1,0 +1,144 @@
+// The ipfc program: its output file, its error messages with their place, exit status 1 and no
+// library left behind on an error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+
+#include "help/help_library.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kGood = ":userdoc.\n:h1 res=1.One\n:p.Text.\n:euserdoc.\n";
+
+struct Outcome {
+    int status = -1;
+    std::string errors;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << outcome.status << " \"" << outcome.errors << '"';
+}
+
+class IpfcCli : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ipfc_cli_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+        return dir_ / name;
+    }
+    Outcome run(const std::string& arguments) const {
+        const fs::path errors = dir_ / "errors.txt";
+        const std::string command = std::string(IPFC) + " " + arguments + " 2>" + errors.string();
+        const int status = std::system(command.c_str());
+        std::ifstream file(errors);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(IpfcCli, WritesBesideTheSourceOrWhereToldAndLeavesAnUnchangedLibraryAlone) {
+    const fs::path source = write("Nelk.ipf", kGood);
+    Outcome outcome = run(source.string());
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(pm::help::open_library(dir_ / "Nelk.hlp").error, pm::help::OpenError::none);
+
+    const fs::path output = dir_ / "Nelk.Hlp";
+    ASSERT_EQ(run("-o " + output.string() + " " + source.string()).status, 0);
+    const pm::help::Opened opened = pm::help::open_library(output);
+    ASSERT_TRUE(opened.library);
+    EXPECT_TRUE(opened.library->has_panel(1));
+
+    const auto written = fs::last_write_time(output);
+    fs::last_write_time(output, written - std::chrono::hours(1));
+    ASSERT_EQ(run("-o " + output.string() + " " + source.string()).status, 0);
+    EXPECT_EQ(fs::last_write_time(output), written - std::chrono::hours(1));
+    EXPECT_FALSE(fs::exists(dir_ / "Nelk.Hlp.tmp"));
+}
+
+TEST_F(IpfcCli, UsageAndUnreadableSource) {
+    EXPECT_EQ(run(""), (Outcome{1, "usage: ipfc [-o out.hlp] source.ipf\n"}));
+    EXPECT_EQ(run("-o"), (Outcome{1, "usage: ipfc [-o out.hlp] source.ipf\n"}));
+    const fs::path missing = dir_ / "missing.ipf";
+    EXPECT_EQ(run(missing.string()), (Outcome{1, missing.string() + ": error: cannot read the file\n"}));
+}
+
+TEST_F(IpfcCli, BadSourcesGiveTheirPlaceAndLeaveNoLibrary) {
+    struct Case {
+        const char* source;
+        const char* message;  // after "FILE:"
+    };
+    const Case cases[] = {
+        {"", "1:1: error: missing ':userdoc.'"},
+        {"text\n:userdoc.", "1:1: error: text before ':userdoc.'"},
+        {":h1 res=1.x\n", "1:1: error: ':h1.' before ':userdoc.'"},
+        {":userdoc.\n:h1 res=1.One\n", "3:1: error: missing ':euserdoc.'"},
+        {":userdoc.\n:euserdoc.\nmore", "3:1: error: text after ':euserdoc.'"},
+        {":userdoc.\nloose\n:euserdoc.", "2:1: error: text before the first heading"},
+        {":userdoc.\n:h1.No id\n:euserdoc.", "2:1: error: ':h1.' needs res="},
+        {":userdoc.\n:h2 res=0.Zero\n:euserdoc.", "2:5: error: res=0 is not a panel id (1 to 65535)"},
+        {":userdoc.\n:h1 res=65536.Big\n:euserdoc.", "2:5: error: res=65536 is not a panel id (1 to 65535)"},
+        {":userdoc.\n:h1 res=7.A\n:h1 res=7.B\n:euserdoc.",
+         "3:1: error: panel 7 is already defined at line 2"},
+        {":userdoc.\n:h1 res=7.\n:euserdoc.", "2:1: error: ':h1.' has no heading text"},
+        {":userdoc.\n:h1 res=1 x=2.A\n:euserdoc.", "2:11: error: tag ':h1' has no attribute 'x'"},
+        {":userdoc.\n:h1 res=1.A\n  :foo.\n:euserdoc.", "3:3: error: unknown tag ':foo.'"},
+        {":userdoc.\n:h1 res=1.A\n:hp0.x\n:euserdoc.", "3:1: error: unknown tag ':hp0.'"},
+        {":userdoc.\n:h1 res=1.A\nNote: x\n:euserdoc.",
+         "3:5: error: ':' does not start a tag (write &colon. for a colon)"},
+        {":userdoc.\n:h1 res=1.A\n:p\n", "3:1: error: tag ':p' is not closed with '.'"},
+        {":userdoc.\n:h1 res=1.A\nx &bogus. y\n:euserdoc.", "3:3: error: unknown symbol '&bogus.'"},
+        {":userdoc.\n:h1 res=1.A\nfish & chips\n:euserdoc.",
+         "3:6: error: '&' does not start a symbol (write &amp. for an ampersand)"},
+        {":userdoc.\n:h1 res=1.A\nsee :link reftype=hd res=9.it:elink.\n:euserdoc.",
+         "3:5: error: link to panel 9, which no heading defines"},
+        {":userdoc.\n:h1 res=1.A\n:link res=1.it:elink.\n:euserdoc.",
+         "3:1: error: ':link.' needs reftype=hd"},
+        {":userdoc.\n:h1 res=1.A\n:link reftype=hd res=1.:p.:elink.\n:euserdoc.",
+         "3:24: error: ':p.' inside ':link.' from line 3"},
+        {":userdoc.\n:h1 res=1.A\n:ul.\ntext\n:eul.\n:euserdoc.",
+         "4:1: error: text in a list before its first ':li.'"},
+        {":userdoc.\n:h1 res=1.A\n:li.x\n:euserdoc.", "3:1: error: ':li.' outside a list"},
+        {":userdoc.\n:h1 res=1.A\n:ul.:li.x\n:eol.\n:euserdoc.", "4:1: error: ':eol.' without ':ol.'"},
+        {":userdoc.\n:h1 res=1.A\n:ul.:li.:hp2.x\n:eul.\n:euserdoc.",
+         "4:1: error: ':eul.' inside ':hp2.' from line 3"},
+        {":userdoc.\n:h1 res=1.A\n:hp1.x:ehp2.\n:euserdoc.", "3:7: error: ':ehp2.' without ':hp2.'"},
+        {":userdoc.\n:h1 res=1.A\n:ol.:li.x\n:h1 res=2.B\n:euserdoc.", "3:1: error: ':ol.' is not ended"},
+        {":userdoc.\n:h1 res=1.A\n:i2 refid=k.sub\n:euserdoc.", "3:5: error: no ':i1.' before it has id=k"},
+        {":userdoc.\n:h1 res=1.\xC3\xA9 \xE4\xB8\xAD\n:euserdoc.",
+         "2:13: error: character U+4E2D is not in code page 850"},
+        {":userdoc.\n:h1 res=1.A\nab\xC3(\n:euserdoc.", "3:3: error: malformed UTF-8"},
+        {":userdoc.\n:h1 res=1.A\n\x01\n:euserdoc.", "3:1: error: character U+0001 is not in code page 850"},
+    };
+    const fs::path output = dir_ / "out.hlp";
+    for (const Case& c : cases) {
+        const fs::path source = write("bad.ipf", c.source);
+        write("out.hlp", "an older library");
+        EXPECT_EQ(run("-o " + output.string() + " " + source.string()),
+                  (Outcome{1, source.string() + ":" + c.message + "\n"}))
+            << c.source;
+        EXPECT_FALSE(fs::exists(output)) << c.source;
+        EXPECT_FALSE(fs::exists(dir_ / "out.hlp.tmp")) << c.source;
+    }
+}
+
+}  // namespace
