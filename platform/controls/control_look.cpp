@@ -39,6 +39,19 @@ void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width) {
     }
 }
 
+FieldColors field_colors(HWND hwnd, bool enabled) {
+    FieldColors colors{};
+    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
+    colors.text = enabled
+                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
+    colors.hilite_back =
+        color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
+    colors.hilite_text =
+        color_param(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
+    return colors;
+}
+
 void draw_raised_face(HPS hps, const RECTL& rect) {
     RECTL face = rect;
     WinFillRect(hps, &face, SYSCLR_BUTTONMIDDLE);

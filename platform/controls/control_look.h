@@ -13,6 +13,19 @@ void draw_line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1);
 // index_id turned into RGB), or fallback when the window has neither.
 LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0);
 
+// The colours of a control that shows text on a field of its own (entry fields, list boxes),
+// from its presentation parameters: the field (its own only, since an owner's background is a
+// dialog colour, not a field's; SYSCLR_ENTRYFIELD), the text (SYSCLR_WINDOWTEXT, or the disabled
+// colour CLR_DARKGRAY when the control is disabled) and the selection (SYSCLR_HILITEBACKGROUND,
+// SYSCLR_HILITEFOREGROUND).
+struct FieldColors {
+    LONG back;
+    LONG text;
+    LONG hilite_back;
+    LONG hilite_text;
+};
+FieldColors field_colors(HWND hwnd, bool enabled);
+
 // Draws a raised (light top and left, dark bottom and right) or sunken edge, `width` pixels wide,
 // just inside rect; the inside is left alone.
 void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);

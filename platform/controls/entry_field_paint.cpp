@@ -16,29 +16,6 @@ constexpr LONG kMarginX = 2;
 constexpr LONG kMarginY = 1;
 constexpr LONG kBarWidth = 2;
 
-struct Colors {
-    LONG back;
-    LONG text;
-    LONG hilite_back;
-    LONG hilite_text;
-};
-
-// The text colour of an enabled field or the disabled one, as buttons and list boxes take them.
-// The background is the field's own only, since an owner's background is a dialog colour, not a
-// field's.
-Colors colors_of(HWND hwnd, bool enabled) {
-    Colors colors{};
-    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
-    colors.text = enabled
-                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
-                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
-    colors.hilite_back =
-        color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
-    colors.hilite_text =
-        color_param(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
-    return colors;
-}
-
 LONG text_width(HPS hps, std::string_view text) {
     if (text.empty()) return 0;
     POINTL box[TXTBOX_COUNT]{};
@@ -145,7 +122,7 @@ void paint_entry_field(HPS hps, HWND hwnd, const EntryFieldView& view) {
     const EntryFieldLayout layout(hps, hwnd, view);
     const RECTL& window = layout.window();
     const RECTL& area = layout.text_area();
-    const Colors colors = colors_of(hwnd, view.enabled);
+    const FieldColors colors = field_colors(hwnd, view.enabled);
     fill(hps, window.xLeft, window.yBottom, window.xRight, window.yTop, colors.back);
 
     const std::size_t first = std::min(view.first_char, view.text.size());

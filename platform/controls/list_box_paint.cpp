@@ -23,26 +23,6 @@ namespace pm::controls {
 
 namespace {
 
-struct Colors {
-    LONG back;
-    LONG text;
-    LONG hilite_back;
-    LONG hilite_text;
-};
-
-Colors colors_of(HWND hwnd) {
-    Colors colors{};
-    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
-    colors.text = WinIsWindowEnabled(hwnd)
-                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
-                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
-    colors.hilite_back =
-        color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
-    colors.hilite_text =
-        color_param(hwnd, PP_HILITEFOREGROUNDCOLOR, PP_HILITEFOREGROUNDCOLORINDEX, SYSCLR_HILITEFOREGROUND);
-    return colors;
-}
-
 void fill(HPS hps, RECTL rect, LONG color) {
     if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
 }
@@ -83,7 +63,7 @@ void invert(HPS hps, RECTL rect) {
 
 // The text starts `scrolled` pixels left of its place; what goes past the item's left edge lands
 // on the border, which is drawn afterwards.
-void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, const Colors& colors) {
+void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, const FieldColors& colors) {
     const LONG back = item.selected ? colors.hilite_back : colors.back;
     const LONG text = item.selected ? colors.hilite_text : colors.text;
     fill(hps, rect, back);
@@ -93,7 +73,7 @@ void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, co
 
 // Asks the owner to draw the item; false when the list box was destroyed meanwhile.
 bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& rect, LONG scrolled,
-                     const Colors& colors) {
+                     const FieldColors& colors) {
     ListItem& item = box.items.at(index);
     const ULONG state = item.selected ? TRUE : FALSE;
     const ULONG state_old = item.drawn_selected ? TRUE : FALSE;
@@ -118,7 +98,7 @@ void paint_list_box(HWND hwnd, ListBox& box) {
     RECTL whole{};
     WinQueryWindowRect(hwnd, &whole);
     const RECTL area = items_area(hwnd);
-    const Colors colors = colors_of(hwnd);
+    const FieldColors colors = field_colors(hwnd, WinIsWindowEnabled(hwnd) != FALSE);
     const bool owner_draw = (WinQueryWindowULong(hwnd, QWL_STYLE) & LS_OWNERDRAW) != 0;
     const LONG height = item_height(hwnd, box);
     const LONG scrolled = box.column * column_width(hwnd);
