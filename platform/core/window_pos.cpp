@@ -143,6 +143,7 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
     fl = swp.fl;
     Notices notices;
     bool move_notify = false;
+    bool activate = false;
     std::vector<HWND> sync;
     {
         std::lock_guard guard(wm_lock());
@@ -182,6 +183,7 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
             repaint_after_change(*w, notices.before, was_showing, notices.sized, sync);
         }
         move_notify = (w->window_class->style & CS_MOVENOTIFY) != 0;
+        activate = (fl & SWP_ACTIVATE) != 0 && w->parent->hwnd == HWND_DESKTOP && notices.visible;
     }
     if (notices.moved && move_notify) WinSendMsg(hwnd, WM_MOVE, MPVOID, MPVOID);
     if (notices.sized) {
@@ -190,6 +192,8 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
     }
     if (notices.shown_changed) WinSendMsg(hwnd, WM_SHOW, MPFROMLONG(notices.visible ? TRUE : FALSE), MPVOID);
     paint_now(sync);
+    // SWP_ACTIVATE makes a shown top-level window the active one, with the focus that goes with it.
+    if (activate) WinSetActiveWindow(HWND_DESKTOP, hwnd);
     return TRUE;
 }
 

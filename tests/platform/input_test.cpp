@@ -932,6 +932,19 @@ TEST_F(InputFocusTest, focus_into_another_top_level_window_activates_and_raises_
     EXPECT_EQ(a1_lost, 1u);
 }
 
+TEST_F(InputFocusTest, swp_activate_makes_a_shown_top_level_window_active) {
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, at("A1")));
+    forget();
+    ASSERT_TRUE(WinSetWindowPos(at("B"), NULLHANDLE, 0, 0, 0, 0, SWP_ACTIVATE));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), at("B"));
+    EXPECT_EQ(top_of_z_order(), at("B"));
+    EXPECT_EQ(activations(), (std::vector<std::string>{"A FALSE", "B TRUE"}));
+    // A hidden window is not made active.
+    ASSERT_TRUE(WinShowWindow(at("A"), FALSE));
+    ASSERT_TRUE(WinSetWindowPos(at("A"), NULLHANDLE, 0, 0, 0, 0, SWP_ACTIVATE));
+    EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), at("B"));
+}
+
 TEST_F(InputFocusTest, reactivated_window_gets_its_focus_back) {
     enum class How { set_active, set_active_on_a_child, click };
     struct Case {
