@@ -5,7 +5,8 @@
 // a string bundle, ids 0 to 15) in a well-formed file. Each loader is then called on it in a
 // heap copy of exactly its size, so that AddressSanitizer sees any read past it, and what each
 // gives back is checked: strings cut to the buffer and NUL-terminated, sizes that agree, bitmaps
-// of the size asked for; loaded pointers are drawn in every mode, shown and destroyed.
+// of the size asked for; loaded pointers are drawn in every mode, shown and destroyed; help tables
+// are read with their subtables.
 #include <pm/pm.h>
 
 #include <algorithm>
@@ -19,11 +20,13 @@
 
 #include "fuzz_support.h"
 #include "gfx/bitmaps.h"
+#include "help/help_tables.h"
 #include "res/resource_table.h"
 
 namespace {
 
-constexpr USHORT kTypes[] = {RT_POINTER, RT_BITMAP, RT_MENU, RT_STRING, RT_ACCELTABLE, RT_RCDATA};
+constexpr USHORT kTypes[] = {RT_POINTER,    RT_BITMAP, RT_MENU,         RT_STRING,
+                             RT_ACCELTABLE, RT_RCDATA, RT_HELPTABLE, RT_HELPSUBTABLE};
 constexpr ULONG kIds[] = {0, 1, 2, 10004};
 
 HWND g_frame = NULLHANDLE;
@@ -107,6 +110,10 @@ void check_loaders(ULONG id) {
     if (menu != NULLHANDLE) FUZZ_CHECK(WinDestroyWindow(menu));
     check_bitmap(id);
     check_pointer(id);
+    // A help table names its subtables by id; a subtable put in as id 1 serves a table of id 1.
+    if (const auto table = pm::help::load_help_table(NULLHANDLE, 0xFFFF0000u | id)) {
+        for (const auto& entry : table->entries) FUZZ_CHECK(table->entry(entry.window_id) != nullptr);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "controls/controls.h"
 #include "controls/frame.h"
+#include "help/help_manager.h"
 
 namespace pm::controls {
 
@@ -184,6 +185,14 @@ MRESULT to_client(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return client != NULLHANDLE ? WinSendMsg(client, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+// The help key (F1: WM_HELP from the accelerator, with no command) is the help manager's when
+// the frame has a help instance; any other WM_HELP is the client's.
+MRESULT help(HWND hwnd, MPARAM mp1, MPARAM mp2) {
+    const bool help_key = SHORT1FROMMP(mp1) == 0 && SHORT1FROMMP(mp2) == CMDSRC_ACCELERATOR;
+    if (help_key && help::answer_help_key(hwnd)) return nullptr;
+    return to_client(hwnd, WM_HELP, mp1, mp2);
+}
+
 // The system menu's pull-down is brought up to date before the client hears of it.
 MRESULT init_menu(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const HWND system_menu = WinWindowFromID(hwnd, FID_SYSMENU);
@@ -307,8 +316,8 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_FORMATFRAME: return format_frame(hwnd, static_cast<PSWP>(PVOIDFROMMP(mp1)), static_cast<PRECTL>(PVOIDFROMMP(mp2)));
         case WM_SYSCOMMAND: return syscommand(hwnd, mp1, mp2);
         case WM_CLOSE: return close(hwnd);
+        case WM_HELP: return help(hwnd, mp1, mp2);
         case WM_COMMAND:
-        case WM_HELP:
         case WM_CONTROL:
         case WM_VSCROLL:
         case WM_HSCROLL:

@@ -7,6 +7,7 @@
 
 #include "core/painting.h"
 #include "core/window.h"
+#include "help/help_instances.h"
 #include "input/input.h"
 
 namespace pm::input {
@@ -69,6 +70,24 @@ void append_tree(std::string& out, const core::Window& root, bool& first) {
     }
 }
 
+// One {"instance", "panel"} per help instance, the panel its viewer shows or null, and the
+// array's closing bracket.
+void append_help(std::string& out) {
+    const std::vector<help::ShownPanel> shown = help::shown_panels();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        out += i == 0 ? "\n    {" : ",\n    {";
+        append_handle(out, "instance", shown[i].instance);
+        out += ", \"panel\": ";
+        if (shown[i].panel) {
+            append_number(out, *shown[i].panel);
+        } else {
+            out += "null";
+        }
+        out += '}';
+    }
+    out += shown.empty() ? "]" : "\n  ]";
+}
+
 }  // namespace
 
 std::string json_string(std::string_view bytes) {
@@ -128,9 +147,9 @@ std::string dump_json() {
     append_handle(out, "sysmodal", sysmodal);
     out += ",\n  \"alarms\": ";
     append_number(out, alarm_count());
-    // FIXME: one {"instance": h, "panel": id or null} per help instance once the help manager
-    // (platform/help) exists; until then there are none.
-    out += ",\n  \"help\": [],\n  \"windows\": [";
+    out += ",\n  \"help\": [";
+    append_help(out);
+    out += ",\n  \"windows\": [";
     bool first = true;
     {
         std::lock_guard guard(core::wm_lock());

@@ -6,6 +6,7 @@
 #include "pm/dos.h"
 #include "pm/gpi.h"
 #include "pm/messages.h"
+#include "pm/help.h"
 #include "pm/resources.h"
 #include "pm/types.h"
 #include "pm/win.h"
