@@ -616,7 +616,10 @@ TEST_F(HelpManagerTest, HelpKeyOnAHighlightedMenuItem) {
         ASSERT_TRUE(LONGFROMMR(WinSendMsg(menu, MM_SELECTITEM, MPFROM2SHORT(c.item, TRUE), MPVOID)));
         ASSERT_EQ(SHORT1FROMMR(WinSendMsg(menu, MM_QUERYSELITEMID, MPFROM2SHORT(0, TRUE), MPVOID)), c.item);
         g_heard.clear();
-        EXPECT_TRUE(pm::help::answer_help_key(main)) << c.item;
+        // F1 in menu mode: the menu has the focus, and the key reaches the frame as WM_HELP.
+        pm::input::key_pressed(VK_F1, 0, 0);
+        pm::input::key_released(VK_F1, 0, 0);
+        EXPECT_TRUE(test_support::pump_all(hab));
         const std::vector<Heard> not_found{
             {client_of(main), HM_HELPSUBITEM_NOT_FOUND, static_cast<USHORT>(HLPM_MENU), c.item}};
         EXPECT_EQ(g_heard, c.panel != 0 ? std::vector<Heard>{} : not_found) << c.item;
