@@ -2,7 +2,8 @@
 //
 // Destruction: the window gets WM_DESTROY first, while it and its whole tree are still intact;
 // then its children, top to bottom, and then the top-level windows it owns are destroyed the
-// same way; last it leaves the tree, its queued messages and timers go, and its handle dies.
+// same way; last it leaves the tree, its queued messages, timers and switch-list entries go,
+// and its handle dies.
 // A child or owned window of another thread is destroyed by that thread, and the caller waits.
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/painting.h"
 #include "core/pres_params.h"
 #include "core/send_message.h"
+#include "core/switch_list.h"
 #include "core/thread_state.h"
 #include "core/window.h"
 #include "input/window_lifetime.h"
@@ -136,6 +138,7 @@ void destroy(Window& window, ThreadState& self) {
             const RECTL area{window.x, window.y, window.x + window.cx, window.y + window.cy};
             invalidate_locked(parent, Region::from_rect(area), true, sync);
         }
+        remove_switch_entries_locked(hwnd);
         gone = window_table().release(hwnd);
     }
     pm::input::window_destroyed(hwnd);

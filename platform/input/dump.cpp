@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/painting.h"
+#include "core/switch_list.h"
 #include "core/window.h"
 #include "help/help_instances.h"
 #include "input/input.h"
@@ -88,6 +89,25 @@ void append_help(std::string& out) {
     out += shown.empty() ? "]" : "\n  ]";
 }
 
+// One {"title", "hwnd", "visible", "jumpable"} per switch-list entry, in the order they were
+// added, and the array's closing bracket.
+void append_switch_list(std::string& out) {
+    const std::vector<SWENTRY> entries = core::switch_entries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const SWCNTRL& control = entries[i].swctl;
+        out += i == 0 ? "\n    {\"title\": " : ",\n    {\"title\": ";
+        out += json_string(control.szSwtitle);
+        out += ", ";
+        append_handle(out, "hwnd", control.hwnd);
+        out += ", \"visible\": ";
+        out += control.uchVisibility == SWL_VISIBLE ? "true" : "false";
+        out += ", \"jumpable\": ";
+        out += control.fbJump == SWL_JUMPABLE ? "true" : "false";
+        out += '}';
+    }
+    out += entries.empty() ? "]" : "\n  ]";
+}
+
 }  // namespace
 
 std::string json_string(std::string_view bytes) {
@@ -157,7 +177,10 @@ std::string dump_json() {
             if (const core::Window* window = core::find_window(root)) append_tree(out, *window, first);
         }
     }
-    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    out += first ? "]" : "\n  ]";
+    out += ",\n  \"switch_list\": [";
+    append_switch_list(out);
+    out += "\n}\n";
     return out;
 }
 

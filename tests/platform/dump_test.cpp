@@ -103,7 +103,7 @@ TEST_F(DumpTest, TopLevelFieldsInTheirOrderWithTheirValues) {
 
     const JsonValue dumped = dump();
     EXPECT_EQ(dumped.keys(), (std::vector<std::string>{"pointer", "focus", "active", "capture", "sysmodal",
-                                                       "alarms", "help", "windows"}));
+                                                       "alarms", "help", "windows", "switch_list"}));
     const JsonValue* pointer = dumped.find("pointer");
     ASSERT_NE(pointer, nullptr);
     ASSERT_EQ(pointer->array.size(), 2u);
@@ -128,6 +128,7 @@ TEST_F(DumpTest, TopLevelFieldsInTheirOrderWithTheirValues) {
     EXPECT_GE(dumped.find("alarms")->integer(), 1);
     EXPECT_EQ(dumped.find("help")->kind, JsonValue::Kind::array);
     EXPECT_EQ(dumped.find("windows")->kind, JsonValue::Kind::array);
+    EXPECT_EQ(dumped.find("switch_list")->kind, JsonValue::Kind::array);
 
     // Released, the handles are 0 again.
     WinSetCapture(HWND_DESKTOP, NULLHANDLE);

@@ -8,6 +8,7 @@
 #include "pm/messages.h"
 #include "pm/help.h"
 #include "pm/resources.h"
+#include "pm/shl.h"
 #include "pm/types.h"
 #include "pm/win.h"
 
