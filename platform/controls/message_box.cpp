@@ -319,11 +319,21 @@ struct Layout {
     LONG button_cy = 0;
 };
 
-Layout measure(Box& box, const std::vector<ButtonKind>& kinds) {
+// The client width the title row needs so that the caption shows whole: the caption with a
+// margin on either side, and the system-menu button (as wide as the title row is high).
+LONG caption_width(HPS hps, PCSZ caption) {
+    if (caption == nullptr || *caption == '\0') return 0;
+    RECTL rect{0, 0, 2000, 100};
+    WinDrawText(hps, -1, caption, &rect, SYSCLR_TITLETEXT, SYSCLR_ACTIVETITLE, DT_QUERYEXTENT);
+    return rect.xRight - rect.xLeft + 2 * kMargin + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
+}
+
+Layout measure(Box& box, PCSZ caption, const std::vector<ButtonKind>& kinds) {
     const HPS hps = WinGetPS(HWND_DESKTOP);
     const LONG text_cx = break_lines(hps, box);
     LONG button_cx = kMinButtonWidth;
     for (const ButtonKind& kind : kinds) button_cx = std::max(button_cx, button_width(hps, kind.text));
+    const LONG title_cx = caption_width(hps, caption);
     WinReleasePS(hps);
 
     Layout layout;
@@ -337,7 +347,7 @@ Layout measure(Box& box, const std::vector<ButtonKind>& kinds) {
     const auto count = static_cast<LONG>(kinds.size());
     const LONG row_cx = count * button_cx + (count - 1) * kButtonGap;
     layout.client.cx = std::max(box.text_left + text_cx, row_cx) + kMargin;
-    layout.client.cx = std::max(layout.client.cx, row_cx + 2 * kMargin);
+    layout.client.cx = std::max({layout.client.cx, row_cx + 2 * kMargin, title_cx});
     layout.client.cy = kMargin + body_cy + kMargin + layout.button_cy + kMargin;
     return layout;
 }
@@ -366,7 +376,7 @@ struct Created {
 Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND owner_frame) {
     WinRegisterClass(hab, kClientClass, client_proc, CS_SIZEREDRAW, sizeof(void*));
     const std::vector<ButtonKind> kinds = buttons_of(box.style);
-    const Layout layout = measure(box, kinds);
+    const Layout layout = measure(box, caption, kinds);
 
     FRAMECDATA data{};
     data.cb = sizeof data;

@@ -128,11 +128,12 @@ class MessageBox : public test_support::PlatformTest {
         g_probe = Probe{};
         PlatformTest::TearDown();
     }
-    ULONG run(ULONG style, std::function<void()> action, HWND owner = HWND_DESKTOP, PCSZ text = "Some text") {
+    ULONG run(ULONG style, std::function<void()> action, HWND owner = HWND_DESKTOP, PCSZ text = "Some text",
+              PCSZ caption = "Caption") {
         g_probe.action = std::move(action);
         g_probe.acted = false;
         EXPECT_TRUE(WinPostQueueMsg(hmq, kNudge, MPVOID, MPVOID));
-        return WinMessageBox(HWND_DESKTOP, owner, text, "Caption", 1, style);
+        return WinMessageBox(HWND_DESKTOP, owner, text, caption, 1, style);
     }
     // A visible top-level frame with a client, as an owner.
     HWND make_owner(HWND& client) {
@@ -446,6 +447,18 @@ TEST_F(MessageBox, LongTextIsWrappedAndTheBoxSizedToIt) {
     EXPECT_GT(long_box.cy, short_box.cy + 40) << "several lines";
     EXPECT_LT(long_box.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 2) << "wrapped, not one long line";
     EXPECT_GE(long_box.cx, short_box.cx);
+}
+
+TEST_F(MessageBox, TheBoxIsWideEnoughForItsCaption) {
+    const PCSZ caption = "A caption much longer than the text of the box";
+    RECTL extent{0, 0, 2000, 100};
+    const HPS hps = WinGetPS(HWND_DESKTOP);
+    WinDrawText(hps, -1, caption, &extent, SYSCLR_TITLETEXT, SYSCLR_ACTIVETITLE, DT_QUERYEXTENT);
+    WinReleasePS(hps);
+    SWP title{};
+    run(MB_OK, [&] { WinQueryWindowPos(WinWindowFromID(box_frame(), FID_TITLEBAR), &title); type({kEnter}); },
+        HWND_DESKTOP, "Hi", caption);
+    EXPECT_GT(title.cx, extent.xRight - extent.xLeft) << "the title bar shows the whole caption";
 }
 
 TEST_F(MessageBox, BadCallsGiveError) {
