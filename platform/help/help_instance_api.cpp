@@ -67,14 +67,13 @@ extern "C" HWND WinCreateHelpInstance(HAB, PHELPINIT phinitHMInitStructure) {
         init.ulReturnCode = HMERR_HELPTABLE_UNDEFINE;
         return NULLHANDLE;
     }
+    // A library that cannot be opened or read still gives an instance, with the reason in
+    // ulReturnCode: it has no panels, and the caller is expected to end it.
     Opened opened = open_named_library(init.pszHelpLibraryName);
-    if (opened.error != OpenError::none) {
-        init.ulReturnCode = return_code_of(opened.error);
-        return NULLHANDLE;
-    }
-    std::string title =
-        init.pszHelpWindowTitle != nullptr ? init.pszHelpWindowTitle : opened.library->title();
-    const HWND instance = make_instance(std::move(*opened.library), std::move(*table), std::move(title));
+    init.ulReturnCode = return_code_of(opened.error);
+    HelpLibrary library = opened.library ? std::move(*opened.library) : HelpLibrary{};
+    std::string title = init.pszHelpWindowTitle != nullptr ? init.pszHelpWindowTitle : library.title();
+    const HWND instance = make_instance(std::move(library), std::move(*table), std::move(title));
     if (instance == NULLHANDLE) init.ulReturnCode = HMERR_HELP_INSTANCE_UNDEFINE;
     return instance;
 }

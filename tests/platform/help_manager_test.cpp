@@ -303,10 +303,10 @@ TEST_F(HelpManagerTest, CreationChecksTheRecordTheTableAndTheLibrary) {
         {"the old record's size", with_cb(HELPINIT_CB_OLD), true, 0},
         {"no help table", with_table(nullptr), true, 0},
         {"a bad cb", with_cb(40), false, 0x1234},
-        {"a missing library", init("Missing.Hlp"), false, HMERR_OPEN_LIB_FILE},
-        {"no library name", init(nullptr), false, HMERR_OPEN_LIB_FILE},
-        {"a library cut short", init("Truncated.Hlp"), false, HMERR_READ_LIB_FILE},
-        {"a library with another magic", init("BadMagic.Hlp"), false, HMERR_INVALID_LIB_FILE},
+        {"a missing library", init("Missing.Hlp"), true, HMERR_OPEN_LIB_FILE},
+        {"no library name", init(nullptr), true, HMERR_OPEN_LIB_FILE},
+        {"a library cut short", init("Truncated.Hlp"), true, HMERR_READ_LIB_FILE},
+        {"a library with another magic", init("BadMagic.Hlp"), true, HMERR_INVALID_LIB_FILE},
         {"a missing help table", init(kLibrary, 4242), false, HMERR_HELPTABLE_UNDEFINE},
         {"a truncated help table", init(kLibrary, kTruncatedTable), false, HMERR_HELPTABLE_UNDEFINE},
         {"a pointer to a table in memory", with_table(reinterpret_cast<PHELPTABLE>(std::uintptr_t{0x1000})),
@@ -320,6 +320,10 @@ TEST_F(HelpManagerTest, CreationChecksTheRecordTheTableAndTheLibrary) {
         EXPECT_EQ(helpinit.ulReturnCode, c.return_code) << c.what;
         if (instance != NULLHANDLE) {
             EXPECT_NE(pm::help::find_instance(instance), nullptr) << c.what;
+            // An instance whose library could not be used has no panel to show.
+            const ULONG shown = LONGFROMMR(
+                WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMLONG(kGeneralPanel), MPFROMSHORT(HM_RESOURCEID)));
+            EXPECT_EQ(shown, c.return_code == 0 ? 0 : HMERR_PANEL_NOT_FOUND) << c.what;
             EXPECT_EQ(WinQueryWindow(instance, QW_PARENT), HWND_OBJECT) << c.what;
             EXPECT_FALSE(WinIsWindowVisible(instance)) << c.what;
             EXPECT_TRUE(WinDestroyHelpInstance(instance)) << c.what;
@@ -340,8 +344,9 @@ TEST_F(HelpManagerTest, TheLibraryBesideTheExecutableComesBeforeTheCurrentFolder
 
     // Without it, the one in the current folder is read, and refused.
     helpinit = init("HelpManagerTestBeside.Hlp");
-    EXPECT_EQ(WinCreateHelpInstance(hab, &helpinit), NULLHANDLE);
+    const HWND without = WinCreateHelpInstance(hab, &helpinit);
     EXPECT_EQ(helpinit.ulReturnCode, HMERR_READ_LIB_FILE);
+    EXPECT_TRUE(WinDestroyHelpInstance(without));
 }
 
 // ---- Messages to the instance ----

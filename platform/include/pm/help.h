@@ -8,11 +8,13 @@
  * memory is not supported: it cannot be loaded); pszHelpWindowTitle titles the viewer (NULL:
  * the library's own title); pszHelpLibraryName is looked for beside the executable, then in the
  * current folder. pszTutorialName, the accelerator and action-bar fields and fShowPanelId are
- * not used. ulReturnCode comes back 0 with the instance, or NULLHANDLE with
- * HMERR_HELPTABLE_UNDEFINE (a help table or subtable missing or malformed), HMERR_OPEN_LIB_FILE
- * (no library of that name), HMERR_READ_LIB_FILE (a library cut short),
- * HMERR_INVALID_LIB_FILE (a library that is not a valid one) or HMERR_HELP_INSTANCE_UNDEFINE
- * (the calling thread has no message queue). The instance is a hidden window of the calling
+ * not used. ulReturnCode comes back 0 with the instance. A library that cannot be used still
+ * gives an instance, without panels, that the caller is expected to end, with HMERR_OPEN_LIB_FILE
+ * (no library of that name), HMERR_READ_LIB_FILE (a library cut short) or
+ * HMERR_INVALID_LIB_FILE (a library that is not a valid one) in ulReturnCode. No instance
+ * (NULLHANDLE) comes with HMERR_HELPTABLE_UNDEFINE (a help table or subtable missing or
+ * malformed) or HMERR_HELP_INSTANCE_UNDEFINE (the calling thread has no message queue). The
+ * instance is a hidden window of the calling
  * thread under the object window: the HM_ messages below are sent to it, and the help manager
  * runs on that thread.
  *
