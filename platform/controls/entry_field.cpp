@@ -5,10 +5,10 @@
 #include "controls/entry_field.h"
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
+#include "controls/control_data.h"
 #include "controls/controls.h"
 #include "core/copy_text.h"
 #include "pm/gpi.h"
@@ -40,11 +40,12 @@ private:
 
 MRESULT on_create(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     auto field = std::make_unique<EntryField>(hwnd);
-    const auto* data = static_cast<const ENTRYFDATA*>(mp1);
-    if (data != nullptr && data->cb >= sizeof(ENTRYFDATA)) field->text.set_limit(data->cchEditLimit);
+    ENTRYFDATA data{};
+    const bool has_data = read_control_data(mp1, data);
+    if (has_data) field->text.set_limit(data.cchEditLimit);
     const auto* create = static_cast<const CREATESTRUCT*>(mp2);
     if (create != nullptr && create->pszText != nullptr) field->text.set_text(create->pszText);
-    if (data != nullptr && data->cb >= sizeof(ENTRYFDATA)) field->text.select(data->ichMinSel, data->ichMaxSel);
+    if (has_data) field->text.select(data.ichMinSel, data.ichMaxSel);
     if (!WinSetWindowPtr(hwnd, 0, field.get())) return MRFROMLONG(TRUE);
     field.release();  // owned through the window word until WM_DESTROY
     return MRFROMLONG(FALSE);

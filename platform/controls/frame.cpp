@@ -5,6 +5,7 @@
 //
 // Anything sent to the client may destroy the frame; nothing touches the frame's state after it.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -27,9 +28,16 @@ std::string text_of(HWND hwnd) {
     return text;
 }
 
+// The control data may lie anywhere in a template: it is read by copying, never in place.
 ULONG flags_from(const void* control_data) {
-    const auto* data = static_cast<const FRAMECDATA*>(control_data);
-    return data != nullptr && data->cb >= kFlagsOffsetEnd ? data->flCreateFlags : 0;
+    if (control_data == nullptr) return 0;
+    const auto* bytes = static_cast<const unsigned char*>(control_data);
+    USHORT cb = 0;
+    std::memcpy(&cb, bytes + offsetof(FRAMECDATA, cb), sizeof cb);
+    if (cb < kFlagsOffsetEnd) return 0;
+    ULONG flags = 0;
+    std::memcpy(&flags, bytes + offsetof(FRAMECDATA, flCreateFlags), sizeof flags);
+    return flags;
 }
 
 // The FS_ styles the creation flags stand for.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "controls/control_data.h"
 #include "controls/controls.h"
 
 namespace pm::controls {
@@ -58,10 +59,10 @@ void set_range(ScrollBar& bar, SHORT first, SHORT last, SHORT position) {
 
 MRESULT create(HWND hwnd, MPARAM mp1) {
     auto bar = std::make_unique<ScrollBar>();
-    if (const auto* data = static_cast<const SBCDATA*>(mp1); data != nullptr && data->cb >= sizeof(SBCDATA)) {
-        set_range(*bar, data->posFirst, data->posLast, data->posThumb);
-        bar->visible = data->cVisible;
-        bar->total = data->cTotal;
+    if (SBCDATA data{}; read_control_data(mp1, data)) {
+        set_range(*bar, data.posFirst, data.posLast, data.posThumb);
+        bar->visible = data.cVisible;
+        bar->total = data.cTotal;
     }
     WinSetWindowPtr(hwnd, 0, bar.release());
     return MRFROMLONG(FALSE);

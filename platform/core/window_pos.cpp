@@ -92,12 +92,17 @@ void move_in_z_order(Window& w, HWND behind) {
     (w.next != nullptr ? w.next->prev : parent.last_child) = &w;
 }
 
+// A top-level window's backing surface covers at most kMaxSurfaceSide pixels of it each way, far
+// more than the screen shows; a window sized from outside bytes cannot make it take gigabytes.
+constexpr LONG kMaxSurfaceSide = 4096;
+
 void resize_surface(Window& top) {
     if (top.cx <= 0 || top.cy <= 0) {
         top.surface.reset();
         return;
     }
-    top.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, top.cx, top.cy));
+    top.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::min(top.cx, kMaxSurfaceSide),
+                                                 std::min(top.cy, kMaxSurfaceSide)));
 }
 
 // Repaints after a change of place, size, z-order or visibility: a top-level window is composed

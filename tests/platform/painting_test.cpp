@@ -278,6 +278,20 @@ TEST_F(Painting, ChildOfAnotherThreadIsPaintedOnceItsParentIs) {
     other.stop();
 }
 
+TEST_F(Painting, AHugeTopLevelWindowPaintsWhatTheScreenShows) {
+    // A gigabyte of pixels, were each to have its place in the window's surface.
+    const HWND hwnd = make(HWND_DESKTOP, 100, 100, 16000, 16000, fill_with(kBlue));
+    SWP swp{};
+    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+    EXPECT_EQ(swp.cx, 16000);
+    EXPECT_EQ(swp.cy, 16000);
+    ASSERT_NO_FATAL_FAILURE(paint_all());
+    compose();
+    EXPECT_EQ(screen_pixel(100, 100), ULONG{kBlue});
+    EXPECT_EQ(screen_pixel(1000, 700), ULONG{kBlue});
+    EXPECT_NE(screen_pixel(50, 50), ULONG{kBlue}) << "outside the window";
+}
+
 TEST_F(Painting, BeginPaintGivesTheBoundingBoxAndClipsToWhatWaited) {
     struct UpdateCase {
         const char* name;
