@@ -1,9 +1,8 @@
-// A demonstration of the window system until the program itself lands: a frame window (title
-// bar, system menu, min/max buttons, sizing border, an action bar) whose client holds the
-// predefined controls (a label, an entry field, a list box, a check box and push buttons),
-// painted and run by the platform. "~Exit" (button or menu), closing the frame or closing the
-// host window ends it; on the headless display it runs under a script (PM_SCRIPT), or paints
-// once and ends.
+// The platform demonstration: a frame window (title bar, system menu, min/max buttons, sizing
+// border, an action bar) whose client holds the predefined controls (a label, an entry field, a
+// list box, a check box and push buttons), painted and run by the platform. "~Exit" (button or
+// menu), closing the frame or closing the host window ends it; on the headless display it runs
+// under a script (PM_SCRIPT), or paints once and ends.
 #include <pm/pm.h>
 
 #include <cstdlib>

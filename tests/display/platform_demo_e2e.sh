@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
-# The whole stack on the SDL2 display under Xvfb: the program makes a frame window with
-# controls through the window system, they paint, and the compositor shows them in the host
-# window. This script reads
-# the screen back from the X server, checks colours at chosen points of the desktop and of the
-# painted window, closes the host window as a window manager would, and expects the program to
-# end with code 0.
+# The whole stack on the SDL2 display under Xvfb: the platform demonstration makes a frame
+# window with controls through the window system, they paint, and the compositor shows them in
+# the host window. This script reads the screen back from the X server, checks colours at
+# chosen points of the desktop and of the painted window, closes the host window as a window
+# manager would, and expects the program to end with code 0.
 #
-# Usage: nelk_window_e2e.sh PROGRAM SEND_WM_DELETE
+# Usage: platform_demo_e2e.sh PLATFORM_DEMO SEND_WM_DELETE
 # Exits 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
 

@@ -1,0 +1,50 @@
+/* Creating, showing and hiding the main window. */
+#include "main_window.h"
+
+#include <cstdint>
+
+#include "modal/zeq_threads.h"
+#include "nelk.h"
+#include "nelk_ids.h"
+#include "window/zeq_load.h"
+
+namespace {
+
+/* `MainWindowShow` in the form the cross-thread call runs. That call carries one 32-bit
+ * argument, as on the 32-bit platform the program was written for, so create parameters travel
+ * as their low 32 bits: enough for NULL, the one value this program passes. */
+ULONG MainWindowShowCall(ULONG ulCreateParams) {
+    MainWindowShow(reinterpret_cast<PVOID>(static_cast<uintptr_t>(ulCreateParams)));
+    return 0;
+}
+
+}  // namespace
+
+HWND MainWindowCreate(PVOID pCreateParams) {
+    /* FIXME: the client class "MainWindow" is to be registered here, with `fnwpMainWindow`,
+     * CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS and 16 bytes
+     * of window words (the first, QWL_USER, for the instance record). The procedure does not
+     * exist yet, so the class is not registered: the template's client cannot be created,
+     * `hwndMainClient` stays NULLHANDLE and start-up takes the early exit after the help boxes. */
+    hwndMainFrame = ZeqLoadWindow(ID_MAIN_FRAME, hmodResources, HWND_DESKTOP, HWND_DESKTOP, pCreateParams);
+    return hwndMainFrame;
+}
+
+VOID MainWindowShow(PVOID pCreateParams) {
+    if (hwndMainFrame == NULLHANDLE) MainWindowCreate(pCreateParams);
+    WinSetWindowPos(hwndMainFrame, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
+    WinShowWindow(hwndMainClient, TRUE);
+}
+
+VOID MainWindowHide(VOID) {
+    WinSetWindowPos(hwndMainFrame, NULLHANDLE, 0, 0, 0, 0, SWP_HIDE | SWP_DEACTIVATE);
+    WinShowWindow(hwndMainClient, FALSE);
+}
+
+/* Run at once when the caller owns `hmqMain` (so at start-up the window is shown when this
+ * returns), otherwise posted to that queue; 0 either way. */
+ULONG MainWindowRequestShow(PVOID pCreateParams) {
+    ZeqCallInQueueThread(reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(MainWindowShowCall)),
+                         static_cast<ULONG>(reinterpret_cast<uintptr_t>(pCreateParams)), hmqMain);
+    return 0;
+}
