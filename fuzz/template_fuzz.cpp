@@ -40,9 +40,10 @@ LONG count_windows(HWND parent) {
 
 LONG count_all_windows() { return count_windows(HWND_DESKTOP) + count_windows(HWND_OBJECT); }
 
-// The desktop, unless the top window would be larger than the screen: a desktop window has a
-// backing surface of its own size, and one of 32767 units square only measures the allocator.
-// Below the object window the tree is built the same, without registration and focus.
+// The desktop, unless the top window would be larger than the screen: a desktop window gets a
+// backing surface (up to 4096 pixels each way) and is painted, which for one far larger than the
+// screen only slows the search down. Below the object window the tree is built the same, without
+// registration and focus.
 HWND parent_for(PBYTE bytes, BOOL accepted) {
     if (!accepted) return HWND_DESKTOP;
     const DLGTITEM* top = ZeqTopItem(bytes);
