@@ -60,7 +60,8 @@ void Compositor::flush() {
     // Bottom to top, so that windows higher in the z-order cover those below.
     for (const Window* top = find_window(HWND_DESKTOP)->last_child; top != nullptr; top = top->prev) {
         if (!top->surface || !is_showing(*top)) continue;
-        cairo_set_source_surface(cr, top->surface.get(), top->x, height_ - top->y - top->cy);
+        cairo_set_source_surface(cr, top->surface.get(), top->x + top->surface_left,
+                                 height_ - top->y - top->surface_top);
         cairo_paint(cr);
     }
     Pointer::instance().draw(cr, height_);

@@ -45,9 +45,9 @@ HPS window_ps(HWND hwnd, const Region* limit, bool validate, PRECTL bounds) {
         if (top != nullptr && top->surface) {
             const POINTL at = offset_in(*w, top);
             target.surface = top->surface.get();
-            target.device_x = at.x;
-            target.device_bottom = top->cy - at.y;
-            device = pixels.translate(at.x, at.y).flipped(top->cy);
+            target.device_x = at.x - top->surface_left;
+            target.device_bottom = top->surface_top - at.y;
+            device = pixels.translate(at.x - top->surface_left, at.y).flipped(top->surface_top);
         }
     }
     if (target.surface == nullptr) target.surface = nowhere();
@@ -79,8 +79,8 @@ void compose_touched(HPS hps) {
     Window* w = find_window(hwnd);
     Window* top = w != nullptr ? top_level_of(*w) : nullptr;
     if (top == nullptr) return;
-    const LONG top_row = Compositor::instance().height() - top->y - top->cy;
-    Compositor::instance().damage(Region(touched).translate(top->x, top_row));
+    const LONG top_row = Compositor::instance().height() - top->y - top->surface_top;
+    Compositor::instance().damage(Region(touched).translate(top->x + top->surface_left, top_row));
 }
 
 }  // namespace

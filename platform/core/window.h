@@ -67,6 +67,10 @@ struct Window {
     HWND focus_save = NULLHANDLE;  // top-level windows: where the focus was when it was last active
     Region invalid;   // pixels waiting for WM_PAINT, window coordinates
     Surface surface;  // top-level windows: the backing surface their tree draws into
+    // Where the surface lies in the window (window coordinates of its left column and its top
+    // edge): all of the window, or for one larger than a surface may be, the part on the screen.
+    LONG surface_left = 0;
+    LONG surface_top = 0;
 };
 
 using WindowTable = HandleTable<Window, 0x10000>;
@@ -87,6 +91,12 @@ std::shared_ptr<const WindowClass> find_class(PCSZ name);
 
 // Is window a descendant of ancestor (or ancestor itself)? Lock held.
 bool is_in_tree(const Window* window, const Window* ancestor);
+
+// Gives a top-level window a backing surface for its present size and place (none while it is
+// empty). Lock held.
+void resize_surface(Window& top);
+// Would a window of that size and place need another surface than the one it has? Lock held.
+bool surface_moves(const Window& top);
 
 // Calls the window's procedure on the calling thread.
 inline MRESULT call_window_proc(Window& window, ULONG msg, MPARAM mp1, MPARAM mp2) {

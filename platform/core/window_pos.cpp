@@ -92,19 +92,6 @@ void move_in_z_order(Window& w, HWND behind) {
     (w.next != nullptr ? w.next->prev : parent.last_child) = &w;
 }
 
-// A top-level window's backing surface covers at most kMaxSurfaceSide pixels of it each way, far
-// more than the screen shows; a window sized from outside bytes cannot make it take gigabytes.
-constexpr LONG kMaxSurfaceSide = 4096;
-
-void resize_surface(Window& top) {
-    if (top.cx <= 0 || top.cy <= 0) {
-        top.surface.reset();
-        return;
-    }
-    top.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::min(top.cx, kMaxSurfaceSide),
-                                                 std::min(top.cy, kMaxSurfaceSide)));
-}
-
 // Repaints after a change of place, size, z-order or visibility: a top-level window is composed
 // again where it was and where it is, and paints itself again only when its surface is new or it
 // appears; a child's parent repaints where the child was, and the child where it is.
@@ -138,6 +125,41 @@ struct Notices {
 };
 
 }  // namespace
+
+// A top-level window's backing surface covers at most kMaxSurfaceSide pixels of it each way, far
+// more than the screen shows; a window sized from outside bytes cannot make it take gigabytes.
+constexpr LONG kMaxSurfaceSide = 4096;
+
+namespace {
+
+// The window coordinates of the surface's left column and top edge: for a window larger than a
+// surface may be, the part that reaches the screen's left and top edges, or the window's own
+// nearest ones.
+POINTL surface_place(const Window& top) {
+    const LONG screen_top = Compositor::instance().height() - top.y;
+    const LONG left = top.cx > kMaxSurfaceSide ? std::clamp<LONG>(-top.x, 0, top.cx - kMaxSurfaceSide) : 0;
+    const LONG upper = top.cy > kMaxSurfaceSide ? std::clamp<LONG>(screen_top, kMaxSurfaceSide, top.cy) : top.cy;
+    return POINTL{left, upper};
+}
+
+}  // namespace
+
+void pm::core::resize_surface(Window& top) {
+    if (top.cx <= 0 || top.cy <= 0) {
+        top.surface.reset();
+        return;
+    }
+    const POINTL place = surface_place(top);
+    top.surface_left = place.x;
+    top.surface_top = place.y;
+    top.surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::min(top.cx, kMaxSurfaceSide),
+                                                 std::min(top.cy, kMaxSurfaceSide)));
+}
+
+bool pm::core::surface_moves(const Window& top) {
+    const POINTL place = surface_place(top);
+    return place.x != top.surface_left || place.y != top.surface_top;
+}
 
 extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
     if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return FALSE;
@@ -182,10 +204,13 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
         notices.sized = notices.after.cx != notices.before.cx || notices.after.cy != notices.before.cy;
         notices.visible = (w->style & WS_VISIBLE) != 0;
         notices.shown_changed = visible_before != notices.visible;
-        if (notices.sized && w->parent->hwnd == HWND_DESKTOP) resize_surface(*w);
+        // A window larger than a surface may be gets the part that moved onto the screen.
+        const bool top_level = w->parent->hwnd == HWND_DESKTOP;
+        const bool new_surface = top_level && (notices.sized || (notices.moved && surface_moves(*w)));
+        if (new_surface) resize_surface(*w);
         if (!is_showing(*w)) validate_tree_locked(*w);
         if (notices.moved || notices.sized || notices.shown_changed || (fl & (SWP_ZORDER | SWP_ACTIVATE))) {
-            repaint_after_change(*w, notices.before, was_showing, notices.sized, sync);
+            repaint_after_change(*w, notices.before, was_showing, new_surface, sync);
         }
         move_notify = (w->window_class->style & CS_MOVENOTIFY) != 0;
         activate = (fl & SWP_ACTIVATE) != 0 && w->parent->hwnd == HWND_DESKTOP && notices.visible;

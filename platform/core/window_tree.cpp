@@ -228,9 +228,7 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         if (hwnd == NULLHANDLE) return NULLHANDLE;
         window->hwnd = hwnd;
         link_below(*window, *parent, above);
-        if (parent->hwnd == HWND_DESKTOP && cx > 0 && cy > 0) {
-            window->surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cx, cy));
-        }
+        if (parent->hwnd == HWND_DESKTOP) resize_surface(*window);
     }
     CREATESTRUCT create{pPresParams, pCtlData, id,   hwndInsertBehind, hwndOwner, cy,        cx,
                         y,           x,        flStyle, pszName,          pszClass,  hwndParent};

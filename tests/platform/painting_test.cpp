@@ -279,17 +279,23 @@ TEST_F(Painting, ChildOfAnotherThreadIsPaintedOnceItsParentIs) {
 }
 
 TEST_F(Painting, AHugeTopLevelWindowPaintsWhatTheScreenShows) {
-    // A gigabyte of pixels, were each to have its place in the window's surface.
+    // A gigabyte of pixels, were each to have its place in the window's surface. Whichever part
+    // of it the screen shows, its bottom-left corner or, once moved down, its top, is painted.
     const HWND hwnd = make(HWND_DESKTOP, 100, 100, 16000, 16000, fill_with(kBlue));
-    SWP swp{};
-    ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
-    EXPECT_EQ(swp.cx, 16000);
-    EXPECT_EQ(swp.cy, 16000);
-    ASSERT_NO_FATAL_FAILURE(paint_all());
-    compose();
-    EXPECT_EQ(screen_pixel(100, 100), ULONG{kBlue});
-    EXPECT_EQ(screen_pixel(1000, 700), ULONG{kBlue});
-    EXPECT_NE(screen_pixel(50, 50), ULONG{kBlue}) << "outside the window";
+    for (const LONG y : {LONG{100}, LONG{-15300}}) {
+        SCOPED_TRACE(y);
+        ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 100, y, 0, 0, SWP_MOVE));
+        SWP swp{};
+        ASSERT_TRUE(WinQueryWindowPos(hwnd, &swp));
+        EXPECT_EQ(swp.cx, 16000);
+        EXPECT_EQ(swp.cy, 16000);
+        ASSERT_NO_FATAL_FAILURE(paint_all());
+        compose();
+        const LONG bottom = std::max<LONG>(y, 0), top = std::min<LONG>(y + 16000, 768);
+        EXPECT_EQ(screen_pixel(100, bottom), ULONG{kBlue});
+        EXPECT_EQ(screen_pixel(1000, top - 1), ULONG{kBlue});
+        EXPECT_NE(screen_pixel(50, bottom), ULONG{kBlue}) << "left of the window";
+    }
 }
 
 TEST_F(Painting, BeginPaintGivesTheBoundingBoxAndClipsToWhatWaited) {
