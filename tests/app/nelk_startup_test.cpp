@@ -193,9 +193,10 @@ class NelkStartup : public ::testing::Test {
             if (text_of(*window, "class") == "#3") buttons.push_back(text_of(*window, "text"));
         }
         EXPECT_EQ(buttons, std::vector<std::string>{"~OK"});
+        // The instance whose library failed lives until the box is dismissed, then it is ended.
         const JsonValue* help = box->find("help");
         ASSERT_NE(help, nullptr);
-        EXPECT_TRUE(help->array.empty()) << "a help instance was kept";
+        EXPECT_EQ(help->array.size(), 1u) << "the failed help instance while its box is up";
         const JsonValue* switch_list = box->find("switch_list");
         ASSERT_NE(switch_list, nullptr);
         EXPECT_TRUE(switch_list->array.empty()) << "a main window was listed";
