@@ -2,6 +2,7 @@
 // larger and odd-sized, given the frame or its client) and `ZeqTrimSysMenu` on the frame's own
 // system menu, twice, and on a frame without one.
 #include "window/zeq_frame.h"
+#include "support/platform_fixture.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -12,18 +13,14 @@
 
 namespace {
 
-class ZeqFrameTest : public ::testing::Test {
+class ZeqFrameTest : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
     }
     void TearDown() override {
         for (HWND hwnd : ahwndFrames) WinDestroyWindow(hwnd);
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     // A frame with the given frame controls and a client, at (5, 7).
@@ -38,8 +35,6 @@ class ZeqFrameTest : public ::testing::Test {
         return hwndFrame;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     std::vector<HWND> ahwndFrames;
 };
 

@@ -15,6 +15,7 @@
 #include "input/input.h"
 #include "modal/zeq_hooks.h"
 #include "modal/zeq_modal.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -84,13 +85,10 @@ BOOL ProbeFilter(HAB, PQMSG pQmsg, ULONG msgf) {
 // Every test: a queue with the run-time's hooks, two registered frames ("Main" and "Other"), a
 // "Dialog" frame on the modal stack (which registers it) and an unregistered "Stray" frame,
 // side by side so that none covers another.
-class ZeqHooks : public ::testing::Test {
+class ZeqHooks : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         probe = FilterProbe{};
         WinSetHook(hab, hmq, HK_MSGFILTER, AsPfn(ProbeFilter), NULLHANDLE);
         ZeqInstallHooks(hab, hmq);
@@ -109,8 +107,7 @@ class ZeqHooks : public ::testing::Test {
             ZeqUnregisterFrame(frame->hwndFrame);
             WinDestroyWindow(frame->hwndFrame);
         }
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     // Takes and dispatches everything queued; gives what WinPeekMsg returned.
@@ -124,8 +121,6 @@ class ZeqHooks : public ::testing::Test {
         return aqmsg;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     TestFrame main, other, dialog, stray;
 };
 

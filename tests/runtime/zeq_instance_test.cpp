@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "window/zeq_client.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -94,13 +95,10 @@ constexpr USHORT kIdInner = 12;    // has a routine and a child window
 
 ULONG LongOf(MRESULT mr) { return LONGFROMMR(mr); }
 
-class ZeqInstanceTest : public ::testing::Test {
+class ZeqInstanceTest : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_TRUE(WinRegisterClass(hab, kClass, fnwpTest, 0, 16));
         ASSERT_TRUE(WinRegisterClass(hab, kNarrowClass, fnwpTest, 0, 4));
         ASSERT_TRUE(WinRegisterClass(hab, kBareClass, WinDefWindowProc, 0, 16));
@@ -117,8 +115,7 @@ class ZeqInstanceTest : public ::testing::Test {
         fnFirstLook = nullptr;
         aRoutines.clear();
         fnCloseAction = nullptr;
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     HWND Create(PCSZ pszClass) {
@@ -139,8 +136,6 @@ class ZeqInstanceTest : public ::testing::Test {
         return hwnd;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     std::vector<HWND> ahwnd;
 };
 

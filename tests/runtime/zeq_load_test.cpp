@@ -21,6 +21,7 @@
 #include "window/zeq_presparams.h"
 #include "window/zeq_runtime.h"
 #include "zeq_template_builder.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -187,13 +188,10 @@ std::string PresParamText(HWND hwnd, ULONG id) {
     return std::string(sz, cb);
 }
 
-class ZeqLoad : public ::testing::Test {
+class ZeqLoad : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ZeqInitRuntime();
         ASSERT_TRUE(WinRegisterClass(hab, kClientClass, fnwpRecordingClient, 0, 0));
         aEvents.clear();
@@ -206,8 +204,7 @@ class ZeqLoad : public ::testing::Test {
             WinDestroyWindow(hwnd);
         }
         resources.reset();
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     // Module 0 holds the common resources and the templates, in the file's order.
@@ -232,8 +229,6 @@ class ZeqLoad : public ::testing::Test {
         return hwnd;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     std::optional<test_support::ModuleResources> resources;
     std::vector<HWND> ahwndLoaded;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fresh_process.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -28,13 +29,10 @@ struct TestFrame {
     HWND hwndButton = NULLHANDLE;
 };
 
-class ZeqModal : public ::testing::Test {
+class ZeqModal : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(iModalTop, 0) << "an earlier test left frames on the modal stack";
     }
     void TearDown() override {
@@ -43,8 +41,7 @@ class ZeqModal : public ::testing::Test {
             ZeqUnregisterFrame(f.hwndFrame);
             WinDestroyWindow(f.hwndFrame);
         }
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     TestFrame MakeFrame(BOOL fClient = TRUE) {
@@ -67,8 +64,6 @@ class ZeqModal : public ::testing::Test {
         return f;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     std::vector<TestFrame> aFrames;
 };
 

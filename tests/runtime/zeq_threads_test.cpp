@@ -16,6 +16,7 @@
 #include "modal/zeq_hooks.h"
 #include "modal/zeq_threads.h"
 #include "window/zeq_runtime.h"
+#include "support/platform_fixture.h"
 
 namespace {
 
@@ -54,20 +55,16 @@ void OnOtherThread(Body body) {
     thread.join();
 }
 
-class ZeqThreads : public ::testing::Test {
+class ZeqThreads : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ZeqInstallHooks(hab, hmq);
         std::lock_guard guard(mtxCalls);
         acalls.clear();
     }
     void TearDown() override {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
+        PlatformTest::TearDown();
     }
 
     // Posts `ulParam` to this thread's queue from another thread; gives the call's result.
@@ -77,8 +74,6 @@ class ZeqThreads : public ::testing::Test {
         return ulResult;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
 };
 
 TEST_F(ZeqThreads, AFunctionRunsAtOnceInItsOwnQueuesThreadOrWithoutAQueueAndGivesItsResult) {
