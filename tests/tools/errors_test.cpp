@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "compile_support.h"
 #include "diagnostics.h"
@@ -16,6 +17,9 @@ struct BadScript {
     rc_test::Files files;
     const char* message;  // the whole message, "file:line:column: error: ..." up to its end or a cut
 };
+
+// A case shows as its name in the test log, not as its bytes.
+void PrintTo(const BadScript& script, std::ostream* out) { *out << script.name; }
 
 const std::string kLong(255, 'x');
 const char* const kRowTooShort = "static char *b[] = {\n\"2 2 1 1\",\n\". c #000000\",\n\".\",\n\"..\"};";
