@@ -48,6 +48,13 @@ MRESULT pass_syscommand_to_frame(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return WinSendMsg(WinQueryWindow(hwnd, QW_PARENT), WM_SYSCOMMAND, mp1, mp2);
 }
 
+// A window that leaves WM_PAINT to the default is taken as painted, else WM_PAINT would stay due
+// for ever; nothing is drawn.
+MRESULT validate_unpainted(HWND hwnd) {
+    WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -64,6 +71,7 @@ extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case WM_BUTTON2DOWN:
         case WM_BUTTON3DOWN: return activate_on_click(hwnd);
         case WM_MENUSELECT: return MRFROMLONG(TRUE);  // a chosen menu item's command is posted
+        case WM_PAINT: return validate_unpainted(hwnd);
         case WM_FOCUSCHANGE: return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));
         default: return nullptr;
     }

@@ -206,6 +206,16 @@ TEST_F(Painting, PaintStaysDueUntilTheWindowIsPainted) {
     }
 }
 
+TEST_F(Painting, PaintLeftToTheDefaultIsTakenAsDone) {
+    ASSERT_TRUE(WinRegisterClass(hab, "Painting.Default", WinDefWindowProc, 0, 0));
+    const HWND hwnd = track(WinCreateWindow(HWND_DESKTOP, "Painting.Default", "", WS_VISIBLE, 10, 10, 50, 50,
+                                            NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
+    ASSERT_NE(hwnd, NULLHANDLE);
+    ASSERT_EQ(due_paint(), hwnd);
+    ASSERT_NO_FATAL_FAILURE(paint_all());
+    EXPECT_EQ(due_paint(), NULLHANDLE);
+}
+
 TEST_F(Painting, HiddenWindowsGetNoPaint) {
     const HWND parent = make(HWND_DESKTOP, 10, 10, 200, 200, fill_with(kParentRgb), 0);
     const HWND child = make(parent, 10, 10, 50, 50, fill_with(kRed));
