@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -18,15 +19,6 @@
 
 namespace {
 
-// One call of the common client procedure.
-struct DefCall {
-    HWND hwnd;
-    ULONG msg;
-    MPARAM mp1;
-    MPARAM mp2;
-    BOOL fHadRecord;  // the window had an instance record when the call was made
-};
-
 // One call of the test class's dispatcher, as the record stood when it began.
 struct Dispatch {
     USHORT usCmd;
@@ -34,7 +26,6 @@ struct Dispatch {
     HWND hwndCtl;
 };
 
-std::vector<DefCall> aDefCalls;
 std::vector<Dispatch> aDispatches;
 std::vector<USHORT> aHandled;  // `msg` of every message the handler was given
 LONG cCloses = 0;
@@ -45,18 +36,10 @@ std::function<BOOL(ZeqInstance*, MRESULT*)> fnFirstLook;
 std::map<USHORT, std::function<VOID(ZeqInstance*)>> aRoutines;
 std::function<VOID(ZeqInstance*)> fnCloseAction;
 
-}  // namespace
-
-// The common client procedure does not exist yet; this double stands in for it. It records the
-// call, ends the record at WM_DESTROY through the run-time's own `ZeqFreeInstance`, as the real
-// procedure will, and answers what WinDefWindowProc answers.
-MRESULT ZeqDefClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    aDefCalls.push_back({hwnd, msg, mp1, mp2, ZeqQueryInstance(hwnd) != nullptr});
-    if (msg == WM_DESTROY) ZeqFreeInstance(hwnd);
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
-
-namespace {
+// The common client procedure answers HM_QUERY_KEYS_HELP with the keys-help panel only for a
+// window with a record; without one WinDefWindowProc answers 0. So the answer tells whether a
+// message reached the common procedure, and whether it found a record there.
+constexpr ULONG kKeysPanel = 9999;
 
 VOID TestCommand(ZeqInstance* pInst) {
     ZeqCommandBegin(pInst);
@@ -102,7 +85,6 @@ class ZeqInstanceTest : public test_support::PlatformTest {
         ASSERT_TRUE(WinRegisterClass(hab, kClass, fnwpTest, 0, 16));
         ASSERT_TRUE(WinRegisterClass(hab, kNarrowClass, fnwpTest, 0, 4));
         ASSERT_TRUE(WinRegisterClass(hab, kBareClass, WinDefWindowProc, 0, 16));
-        aDefCalls.clear();
         aDispatches.clear();
         aHandled.clear();
         cCloses = 0;
@@ -131,7 +113,6 @@ class ZeqInstanceTest : public test_support::PlatformTest {
         for (const USHORT id : {kIdKnown, kIdInner}) {
             WinCreateWindow(hwnd, WC_STATIC, "", 0, 0, 0, 10, 10, hwnd, HWND_TOP, id, nullptr, nullptr);
         }
-        aDefCalls.clear();
         aHandled.clear();
         return hwnd;
     }
@@ -152,11 +133,7 @@ TEST_F(ZeqInstanceTest, RecordIsCreatedZeroFilledAtWmCreateOnly) {
     // Before WM_CREATE: no record, and the common procedure answers without the handler.
     const MPARAM mp1 = MPFROMLONG(0x1234);
     const MPARAM mp2 = MPFROMLONG(0x5678);
-    fnwpTest(hwnd, WM_USER, mp1, mp2);
-    ASSERT_EQ(aDefCalls.size(), 1u);
-    EXPECT_EQ(aDefCalls[0].msg, static_cast<ULONG>(WM_USER));
-    EXPECT_EQ(aDefCalls[0].mp1, mp1);
-    EXPECT_FALSE(aDefCalls[0].fHadRecord);
+    EXPECT_EQ(LongOf(fnwpTest(hwnd, HM_QUERY_KEYS_HELP, mp1, mp2)), 0u);
     EXPECT_TRUE(aHandled.empty());
     EXPECT_EQ(ZeqQueryInstance(hwnd), nullptr);
 
@@ -164,6 +141,8 @@ TEST_F(ZeqInstanceTest, RecordIsCreatedZeroFilledAtWmCreateOnly) {
     ZeqInstance* pInst = ZeqQueryInstance(hwnd);
     ASSERT_NE(pInst, nullptr);
     ASSERT_EQ(aHandled, std::vector<USHORT>{WM_CREATE});
+    EXPECT_EQ(LongOf(fnwpTest(hwnd, HM_QUERY_KEYS_HELP, mp1, mp2)), kKeysPanel);
+    aHandled.pop_back();
     EXPECT_EQ(instAtCreate.hwnd, hwnd);
     EXPECT_EQ(instAtCreate.msg, WM_CREATE);
     EXPECT_EQ(instAtCreate.mp1, mp1);
@@ -202,10 +181,8 @@ TEST_F(ZeqInstanceTest, ClassWithoutRoomForThePointerGetsNoRecord) {
     const HWND hwnd = Create(kNarrowClass);
     ASSERT_NE(hwnd, NULLHANDLE);
     EXPECT_EQ(ZeqQueryInstance(hwnd), nullptr);
+    EXPECT_EQ(LongOf(WinSendMsg(hwnd, HM_QUERY_KEYS_HELP, 0, 0)), 0u);
     EXPECT_TRUE(aHandled.empty()) << "the handler ran without a record";
-    ASSERT_FALSE(aDefCalls.empty());
-    EXPECT_EQ(aDefCalls[0].msg, static_cast<ULONG>(WM_CREATE));
-    EXPECT_FALSE(aDefCalls[0].fHadRecord);
 }
 
 // WM_DESTROY ends the record in the common procedure: the frame returns the handler's value and
@@ -220,13 +197,8 @@ TEST_F(ZeqInstanceTest, WmDestroyIsNotWrittenBack) {
     };
     EXPECT_EQ(LongOf(WinSendMsg(hwnd, WM_DESTROY, 0, 0)), 0x5Au);
     EXPECT_EQ(ZeqQueryInstance(hwnd), nullptr);
-    ASSERT_EQ(aDefCalls.size(), 1u);
-    EXPECT_TRUE(aDefCalls[0].fHadRecord);
 
-    WinSendMsg(hwnd, WM_USER, 0, 0);
-    ASSERT_EQ(aDefCalls.size(), 2u);
-    EXPECT_EQ(aDefCalls[1].msg, static_cast<ULONG>(WM_USER));
-    EXPECT_FALSE(aDefCalls[1].fHadRecord);
+    EXPECT_EQ(LongOf(WinSendMsg(hwnd, HM_QUERY_KEYS_HELP, 0, 0)), 0u);
     EXPECT_EQ(aHandled, std::vector<USHORT>{WM_DESTROY});
 }
 
@@ -246,13 +218,9 @@ TEST_F(ZeqInstanceTest, WindowDestroyedInsideNestedCommand) {
     EXPECT_EQ(LongOf(WinSendMsg(hwnd, WM_COMMAND, MPFROMSHORT(kIdKnown), 0)), 0u);
     EXPECT_EQ(ulInner, 0u);
     EXPECT_FALSE(WinIsWindow(hab, hwnd));
-    // The common procedure ended the record at WM_DESTROY, and neither command went on to it.
-    LONG cDestroys = 0;
-    for (const DefCall& call : aDefCalls) {
-        EXPECT_NE(call.msg, static_cast<ULONG>(WM_COMMAND));
-        if (call.msg == WM_DESTROY && call.fHadRecord) ++cDestroys;
-    }
-    EXPECT_EQ(cDestroys, 1);
+    // WM_DESTROY reached the handler with the record, and the mapping gave it to the common
+    // procedure, which ended the record (the sanitizer build's leak check would see it left).
+    EXPECT_EQ(std::count(aHandled.begin(), aHandled.end(), USHORT{WM_DESTROY}), 1);
 }
 
 // The usual close action destroys the window; the mapping then reads nothing from the record.
@@ -340,10 +308,6 @@ TEST_F(ZeqInstanceTest, NestedMessagesKeepTheOuterFrame) {
     EXPECT_EQ(aInnerViews[0].mresult, nullptr) << "the inner frame did not start with mresult 0";
     ASSERT_FALSE(aDispatches.empty());
     EXPECT_EQ(aDispatches[0].hwndCtl, hwndKnown);
-    // Only the unknown inner command went on to the common procedure, not the outer one.
-    ASSERT_EQ(aDefCalls.size(), 1u);
-    EXPECT_EQ(aDefCalls[0].msg, static_cast<ULONG>(WM_COMMAND));
-    EXPECT_EQ(SHORT1FROMMP(aDefCalls[0].mp1), kIdUnknown);
 
     // Between messages the record holds no message's frame but the one it started with.
     const ZeqInstance* pInst = ZeqQueryInstance(hwnd);
@@ -377,7 +341,8 @@ struct MappingRow {
 };
 
 // Every message of these rows reaches the mapping with kResult in `mresult`: a result of kResult
-// is `mresult`, a result of 0 the common procedure's (WinDefWindowProc answers 0 to them all).
+// is `mresult`; the common procedure answers 0 to them all (WinDefWindowProc's answer), but
+// kKeysPanel to HM_QUERY_KEYS_HELP.
 constexpr ULONG kResult = 0x77;
 
 // Failures name the row, not its bytes.
@@ -404,13 +369,9 @@ TEST_P(ZeqMessageMapping, Row) {
         EXPECT_EQ(aDispatches[0].usNotify, row.usNotify);
         EXPECT_EQ(aDispatches[0].hwndCtl, WinWindowFromID(hwnd, row.usCmd));
     }
-    ASSERT_EQ(aDefCalls.size(), row.fCommonProc ? 1u : 0u);
-    if (row.fCommonProc) {
-        EXPECT_EQ(aDefCalls[0].hwnd, hwnd);
-        EXPECT_EQ(aDefCalls[0].msg, row.msg);
-        EXPECT_EQ(aDefCalls[0].mp1, row.mp1);
-        EXPECT_EQ(aDefCalls[0].mp2, row.mp2);
-    }
+    // Whose answer it is: the common procedure's, or `mresult`.
+    const ULONG ulCommon = row.msg == HM_QUERY_KEYS_HELP ? kKeysPanel : 0;
+    EXPECT_EQ(LongOf(mr), row.fCommonProc ? ulCommon : kResult);
     EXPECT_EQ(cCloses, row.fClose ? 1 : 0);
 }
 
@@ -451,6 +412,8 @@ const MappingRow kMappingRows[] = {
     {"CloseWithoutRoutine", WM_CLOSE, MPFROMLONG(0x00070009), 0, FALSE, TRUE, 2, 0, FALSE, TRUE, kResult},
     {"CloseTakenOver", WM_CLOSE, 0, 0, TRUE, TRUE, 2, 0, FALSE, FALSE, kResult},
     {"OtherMessage", WM_USER + 3, MPFROMSHORT(kIdKnown), kMpButton, TRUE, FALSE, 0, 0, TRUE, FALSE, 0},
+    {"OtherMessageTheCommonProcedureAnswers", HM_QUERY_KEYS_HELP, MPFROMSHORT(kIdKnown), 0, TRUE, FALSE, 0, 0,
+     TRUE, FALSE, kKeysPanel},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, ZeqMessageMapping, ::testing::ValuesIn(kMappingRows),
