@@ -3,12 +3,15 @@
 
 #include <cstdint>
 
+#include "main_window_proc.h"
 #include "modal/zeq_threads.h"
 #include "nelk.h"
 #include "nelk_ids.h"
 #include "window/zeq_load.h"
 
 namespace {
+
+constexpr ULONG cbMainWindowWords = 16;  /* window words of the client class */
 
 /* `MainWindowShow` in the form the cross-thread call runs. That call carries one 32-bit
  * argument, as on the 32-bit platform the program was written for, so create parameters travel
@@ -21,11 +24,12 @@ ULONG MainWindowShowCall(ULONG ulCreateParams) {
 }  // namespace
 
 HWND MainWindowCreate(PVOID pCreateParams) {
-    /* FIXME: the client class "MainWindow" is to be registered here, with `fnwpMainWindow`,
-     * CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS and 16 bytes
-     * of window words (the first, QWL_USER, for the instance record). The procedure does not
-     * exist yet, so the class is not registered: the template's client cannot be created,
-     * `hwndMainClient` stays NULLHANDLE and start-up takes the early exit after the help boxes. */
+    /* The first window word (QWL_USER) holds the client's instance record. The result is not
+     * examined: a second call registers the class again. */
+    WinRegisterClass(habMain, "MainWindow", fnwpMainWindow,
+                     CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS,
+                     cbMainWindowWords);
+    /* The frame comes back hidden, its client past WM_CREATE and WM_INITDLG. */
     hwndMainFrame = ZeqLoadWindow(ID_MAIN_FRAME, hmodResources, HWND_DESKTOP, HWND_DESKTOP, pCreateParams);
     return hwndMainFrame;
 }

@@ -12,6 +12,7 @@
 #include "main_window.h"
 #include "modal/zeq_hooks.h"
 #include "nelk_ids.h"
+#include "quickhelp/zeq_quickhelp.h"
 #include "window/zeq_runtime.h"
 
 HAB habMain;
@@ -23,6 +24,8 @@ HWND hwndMainFrame;
 HWND hwndMainClient;
 BOOL fQuit;
 SWCNTRL swctlMain;
+/* Declared by the run-time, which reads it: quick help is on in this program, never switched off. */
+BOOL fAppQuickHelp = 1;
 
 namespace {
 

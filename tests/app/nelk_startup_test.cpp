@@ -1,9 +1,8 @@
 // The program's start-up, run as a user would see it: a copy of build/nelk in a folder of its
 // own (the help library is looked for beside the executable, then in the working folder, which
 // is the same one) on the headless display under a script. Without a usable help library it
-// shows one "Help Creation Error" box and nothing else, Enter dismisses it, and the process ends
-// with exit code 0; while the main window's procedure does not exist, start-up then takes the
-// early exit without showing a main window.
+// shows one "Help Creation Error" box and nothing else; Enter dismisses it and the main window
+// comes, centred. Each way out of the main window ends the process with exit code 0.
 #include <cairo.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/json_reader.h"
@@ -102,6 +102,108 @@ std::int64_t number_of(const JsonValue& window, const char* field) {
     return value != nullptr ? value->integer() : -1;
 }
 
+struct Rect {
+    std::int64_t x = 0, y = 0, cx = 0, cy = 0;
+    bool contains(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.cx <= x + cx && inner.y + inner.cy <= y + cy;
+    }
+};
+
+Rect rect_of(const JsonValue& window) {
+    const JsonValue* rect = window.find("rect");
+    if (rect == nullptr || rect->array.size() != 4) return {};
+    return {rect->array[0].integer(), rect->array[1].integer(), rect->array[2].integer(),
+            rect->array[3].integer()};
+}
+
+// The windows of the dump whose parent is `parent`, from the top down.
+std::vector<const JsonValue*> children_of(const JsonValue& dump, std::int64_t parent) {
+    std::vector<const JsonValue*> children;
+    if (const JsonValue* windows = dump.find("windows")) {
+        for (const JsonValue& window : windows->array) {
+            if (number_of(window, "parent") == parent) children.push_back(&window);
+        }
+    }
+    return children;
+}
+
+const JsonValue* child_with_id(const JsonValue& dump, std::int64_t parent, std::int64_t id) {
+    for (const JsonValue* window : children_of(dump, parent)) {
+        if (number_of(*window, "id") == id) return window;
+    }
+    return nullptr;
+}
+
+// The main window's frame as the dump shows it, or nullptr when it is not on the screen.
+const JsonValue* main_frame(const JsonValue& dump) {
+    const JsonValue* frame = child_with_id(dump, HWND_DESKTOP, 10004);
+    const JsonValue* visible = frame != nullptr ? frame->find("visible") : nullptr;
+    return visible != nullptr && visible->boolean ? frame : nullptr;
+}
+
+// The main window as start-up leaves it: centred on the screen, active, with its action bar
+// above the client, the client with its six controls, the entry field with the focus, listed in
+// the switch list, its background painted in the dialog background colour.
+void expect_main_window(const JsonValue& dump, const Screen& screen) {
+    const JsonValue* frame = main_frame(dump);
+    ASSERT_NE(frame, nullptr) << "no main window on the screen";
+    EXPECT_EQ(text_of(*frame, "class"), "#1");
+    EXPECT_EQ(text_of(*frame, "text"), "EXAMPLE of Flyhint with ZeQ");
+    const std::int64_t hwndFrame = number_of(*frame, "hwnd");
+    const Rect rclFrame = rect_of(*frame);
+    ASSERT_FALSE(screen.pixels.empty()) << "no screenshot of the main window";
+    EXPECT_EQ(rclFrame.x, (screen.width - rclFrame.cx) / 2) << "not centred across";
+    EXPECT_EQ(rclFrame.y, (screen.height - rclFrame.cy) / 2) << "not centred up and down";
+    EXPECT_EQ(number_of(dump, "active"), hwndFrame);
+
+    const JsonValue* menu = child_with_id(dump, hwndFrame, FID_MENU);
+    const JsonValue* client = child_with_id(dump, hwndFrame, FID_CLIENT);
+    ASSERT_NE(menu, nullptr) << "no action bar";
+    ASSERT_NE(client, nullptr) << "no client";
+    EXPECT_TRUE(menu->find("visible")->boolean);
+    EXPECT_TRUE(client->find("visible")->boolean);
+    EXPECT_EQ(text_of(*client, "class"), "MainWindow");
+    const Rect rclMenu = rect_of(*menu);
+    const Rect rclClient = rect_of(*client);
+    EXPECT_TRUE(rclFrame.contains(rclMenu));
+    EXPECT_TRUE(rclFrame.contains(rclClient));
+    EXPECT_GE(rclMenu.y, rclClient.y + rclClient.cy) << "the action bar is not above the client";
+
+    // The controls of template 10004, by id: their class and text.
+    const std::int64_t hwndClient = number_of(*client, "hwnd");
+    const std::vector<std::tuple<std::int64_t, std::string, std::string>> expected = {
+        {10005, "#3", ""}, {10023, "#3", ""},        {10024, "#3", ""},
+        {10025, "#6", ""}, {10003, "#3", "~Dialog"}, {10022, "#3", "~Exit"}};
+    ASSERT_EQ(children_of(dump, hwndClient).size(), expected.size());
+    for (const auto& [id, cls, text] : expected) {
+        const JsonValue* control = child_with_id(dump, hwndClient, id);
+        ASSERT_NE(control, nullptr) << "no control " << id;
+        EXPECT_EQ(text_of(*control, "class"), cls) << id;
+        EXPECT_EQ(text_of(*control, "text"), text) << id;
+        EXPECT_TRUE(control->find("visible")->boolean) << id;
+        EXPECT_TRUE(rclClient.contains(rect_of(*control))) << id;
+    }
+    EXPECT_EQ(number_of(dump, "focus"), number_of(*child_with_id(dump, hwndClient, 10025), "hwnd"))
+        << "the entry field does not have the focus";
+
+    const JsonValue* switch_list = dump.find("switch_list");
+    ASSERT_NE(switch_list, nullptr);
+    ASSERT_EQ(switch_list->array.size(), 1u);
+    const JsonValue& entry = switch_list->array.front();
+    EXPECT_EQ(text_of(entry, "title"), "Nelk");
+    EXPECT_EQ(number_of(entry, "hwnd"), hwndFrame);
+    EXPECT_TRUE(entry.find("visible")->boolean);
+    EXPECT_TRUE(entry.find("jumpable")->boolean);
+
+    // Below the controls (the lowest stands 35 of the client's 89 dialog units up) the client
+    // shows only its background: SYSCLR_DIALOGBACKGROUND, light grey in the platform's table.
+    const std::int64_t x = rclClient.x + rclClient.cx / 2;
+    const std::int64_t y = rclClient.y + 2;
+    const std::size_t index = static_cast<std::size_t>((screen.height - 1 - y) * screen.width + x);
+    ASSERT_LT(index, screen.pixels.size());
+    EXPECT_EQ(screen.pixels[index], 0xCCCCCCu) << "the client's background at " << x << ", " << y;
+}
+
 class NelkStartup : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -164,21 +266,11 @@ class NelkStartup : public ::testing::Test {
         return outcome;
     }
 
-    // The program's start-up with the help library as it is in the folder now: the box it shows
-    // must be the one help-creation box with this text, and Enter must end the program.
-    void expect_help_creation_box(const char* text) const {
-        const Outcome nelk = run(path("nelk"), {},
-                             "dump box.json\n"
-                             "shot box.png\n"
-                             "key Enter\n"
-                             "dump after.json\n");
-        ASSERT_TRUE(nelk.ended_by_itself) << "the program did not end\n" << nelk.err;
-        EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
-
+    // Checks a dump and a shot taken while the start-up box was up: it must be the one
+    // help-creation box with this text, alone on the screen.
+    void expect_help_creation_box(const JsonValue& box, const Screen& screen, const char* text) const {
         // One window on the screen with its children: the box, captioned, with an OK button only.
-        const std::optional<JsonValue> box = read_dump(path("box.json"));
-        ASSERT_TRUE(box) << "no dump while the box was up";
-        const std::vector<const JsonValue*> shown = visible_windows(*box);
+        const std::vector<const JsonValue*> shown = visible_windows(box);
         ASSERT_FALSE(shown.empty());
         const JsonValue& frame = *shown.front();
         EXPECT_EQ(text_of(frame, "class"), "#1");
@@ -194,56 +286,213 @@ class NelkStartup : public ::testing::Test {
         }
         EXPECT_EQ(buttons, std::vector<std::string>{"~OK"});
         // The instance whose library failed lives until the box is dismissed, then it is ended.
-        const JsonValue* help = box->find("help");
+        const JsonValue* help = box.find("help");
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->array.size(), 1u) << "the failed help instance while its box is up";
-        const JsonValue* switch_list = box->find("switch_list");
+        const JsonValue* switch_list = box.find("switch_list");
         ASSERT_NE(switch_list, nullptr);
         EXPECT_TRUE(switch_list->array.empty()) << "a main window was listed";
 
         // The text (painted, not a window text) and everything else on the screen: the same
         // pixels as the box made by hand with that text and caption.
         const Outcome probe = run(MESSAGE_BOX_PROBE, {text, "Help Creation Error"},
-                              "shot expected.png\n"
-                              "key Enter\n");
+                                  "shot expected.png\n"
+                                  "key Enter\n");
         ASSERT_TRUE(probe.ended_by_itself && probe.exit_code == 0) << probe.err;
-        const Screen screen = read_png(path("box.png"));
         ASSERT_FALSE(screen.pixels.empty()) << "no screenshot while the box was up";
         EXPECT_EQ(differing_pixels(screen, read_png(path("expected.png"))), 0)
             << "the screen is not that of the box \"" << text << "\" alone";
+    }
 
-        // After Enter the box is gone and no main window came: the program ends before it waits
-        // again (so the last dump never runs), or that dump shows nothing.
-        if (const std::optional<JsonValue> after = read_dump(path("after.json"))) {
-            EXPECT_TRUE(visible_windows(*after).empty()) << read_file(path("after.json"));
+    // The program's start-up with the help library as it is in the folder now (one that the
+    // help manager cannot use): the box, then after Enter the main window. The script then ends,
+    // and so does the program.
+    void expect_help_creation_box_then_main_window(const char* text) const {
+        const Outcome nelk = run(path("nelk"), {},
+                                 "dump box.json\n"
+                                 "shot box.png\n"
+                                 "key Enter\n"
+                                 "dump main.json\n"
+                                 "shot main.png\n");
+        ASSERT_TRUE(nelk.ended_by_itself) << "the program did not end\n" << nelk.err;
+        EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
+
+        const std::optional<JsonValue> box = read_dump(path("box.json"));
+        ASSERT_TRUE(box) << "no dump while the box was up";
+        expect_help_creation_box(*box, read_png(path("box.png")), text);
+
+        const std::optional<JsonValue> main = read_dump(path("main.json"));
+        ASSERT_TRUE(main) << "no dump after the box";
+        expect_main_window(*main, read_png(path("main.png")));
+        const JsonValue* help = main->find("help");
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->array.empty()) << "the failed help instance outlived its box";
+    }
+
+    // Runs the program without a help library, dismisses the box, checks that the main window
+    // is up, then takes the steps: they must end the program by themselves, with exit code 0.
+    // Had they not, the script's last step (a dump) would run and the script's end would stop
+    // the program instead.
+    void expect_steps_end_program(const std::string& steps) const {
+        const Outcome nelk =
+            run(path("nelk"), {}, "key Enter\ndump main.json\n" + steps + "dump after.json\n");
+        ASSERT_TRUE(nelk.ended_by_itself) << "the program did not end\n" << nelk.err;
+        EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
+        const std::optional<JsonValue> main = read_dump(path("main.json"));
+        ASSERT_TRUE(main) << "no dump after the box";
+        EXPECT_NE(main_frame(*main), nullptr) << "no main window before the steps";
+        EXPECT_FALSE(fs::exists(path("after.json"))) << "still running after the steps\n"
+                                                     << read_file(path("after.json"));
+    }
+
+    // The main window's layout without a help library: a dump after the box is dismissed.
+    JsonValue layout() const {
+        const Outcome nelk = run(path("nelk"), {}, "key Enter\ndump layout.json\n");
+        EXPECT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+        return read_dump(path("layout.json")).value_or(JsonValue{});
+    }
+
+    // Compiles a help library beside the program with a panel of each id.
+    void write_help_library(const std::vector<int>& panels) const {
+        std::ofstream source(path("Nelk.ipf"), std::ios::binary);
+        source << ":userdoc.\n";
+        for (int panel : panels) source << ":h1 res=" << panel << ".Panel " << panel << "\n:p.Help.\n";
+        source << ":euserdoc.\n";
+        source.close();
+        const std::string compile =
+            std::string(IPFC) + " -o " + path("Nelk.Hlp").string() + " " + path("Nelk.ipf").string();
+        ASSERT_EQ(std::system(compile.c_str()), 0);
+    }
+
+    // With the help library as it is in the folder now (one the help manager accepts), the panel
+    // the help instance shows after the keys, or nullopt when it shows none; the program must
+    // still be running then.
+    std::optional<std::int64_t> panel_after_keys(const std::string& keys) const {
+        const Outcome nelk = run(path("nelk"), {}, keys + "dump help.json\n");
+        EXPECT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+        const std::optional<JsonValue> dump = read_dump(path("help.json"));
+        if (!dump) {
+            ADD_FAILURE() << "the program ended before the dump";
+            return std::nullopt;
         }
+        EXPECT_NE(main_frame(*dump), nullptr) << "no main window";
+        const JsonValue* help = dump->find("help");
+        if (help == nullptr || help->array.size() != 1) {
+            ADD_FAILURE() << "not one help instance";
+            return std::nullopt;
+        }
+        const JsonValue* panel = help->array.front().find("panel");
+        if (panel == nullptr || panel->kind != JsonValue::Kind::number) return std::nullopt;
+        return panel->integer();
     }
 
     fs::path dir_;
 };
 
 // A library that cannot be opened or read still gives a help instance, with the reason in its
-// return code: start-up shows the box for that, ends the instance and goes on.
-TEST_F(NelkStartup, WithoutHelpLibraryShowsHelpTerminatedThenEndsWithoutMainWindow) {
-    expect_help_creation_box("Help Terminated Due to Error");
+// return code: start-up shows the box for that, ends the instance and goes on to the main window.
+TEST_F(NelkStartup, WithoutHelpLibraryShowsHelpTerminatedThenMainWindow) {
+    expect_help_creation_box_then_main_window("Help Terminated Due to Error");
 }
 
-TEST_F(NelkStartup, WithCorruptHelpLibraryShowsHelpTerminated) {
+TEST_F(NelkStartup, WithCorruptHelpLibraryShowsHelpTerminatedThenMainWindow) {
     std::ofstream(path("Nelk.Hlp"), std::ios::binary) << "IPF?\x01\x02";
-    expect_help_creation_box("Help Terminated Due to Error");
+    expect_help_creation_box_then_main_window("Help Terminated Due to Error");
 }
 
-// With a library the help manager accepts there is no box: start-up goes straight on to the main
-// window, which cannot be built yet, and takes the early exit without ever waiting for input, so
-// not even the script's first step runs.
-TEST_F(NelkStartup, WithHelpLibraryShowsNoBox) {
-    std::ofstream(path("Nelk.ipf"), std::ios::binary) << ":userdoc.\n:h1 res=10000.Nelk\n:p.Help.\n:euserdoc.\n";
-    const std::string compile = std::string(IPFC) + " -o " + path("Nelk.Hlp").string() + " " + path("Nelk.ipf").string();
-    ASSERT_EQ(std::system(compile.c_str()), 0);
-    const Outcome nelk = run(path("nelk"), {}, "dump start.json\n");
+// With a library the help manager accepts there is no box: the main window is up when the
+// script's first step runs, served by the help instance.
+TEST_F(NelkStartup, WithHelpLibraryShowsMainWindowAtOnce) {
+    write_help_library({10000});
+    const Outcome nelk = run(path("nelk"), {}, "dump start.json\nshot start.png\n");
     ASSERT_TRUE(nelk.ended_by_itself) << "the program did not end\n" << nelk.err;
     EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
-    EXPECT_FALSE(fs::exists(path("start.json"))) << read_file(path("start.json"));
+    const std::optional<JsonValue> start = read_dump(path("start.json"));
+    ASSERT_TRUE(start) << "no dump at the first step";
+    expect_main_window(*start, read_png(path("start.png")));
+    const JsonValue* help = start->find("help");
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->array.size(), 1u);
+}
+
+TEST_F(NelkStartup, F3EndsProgram) { expect_steps_end_program("key F3\n"); }
+
+// The action bar with Alt, its "~File" pull-down, then its "~Exit" item by mnemonic.
+TEST_F(NelkStartup, FileExitEndsProgram) { expect_steps_end_program("key Alt\nkey f\nkey e\n"); }
+
+TEST_F(NelkStartup, ExitButtonEndsProgram) {
+    const JsonValue main = layout();
+    const JsonValue* frame = main_frame(main);
+    ASSERT_NE(frame, nullptr) << "no main window";
+    const JsonValue* client = child_with_id(main, number_of(*frame, "hwnd"), FID_CLIENT);
+    ASSERT_NE(client, nullptr);
+    const JsonValue* button = child_with_id(main, number_of(*client, "hwnd"), 10022);
+    ASSERT_NE(button, nullptr);
+    const Rect rcl = rect_of(*button);
+    expect_steps_end_program("move " + std::to_string(rcl.x + rcl.cx / 2) + " " +
+                             std::to_string(rcl.y + rcl.cy / 2) + "\nclick 1\n");
+}
+
+// Close from the system menu's accelerator: the frame's WM_CLOSE reaches the client.
+TEST_F(NelkStartup, CloseEndsProgram) { expect_steps_end_program("key Alt+F4\n"); }
+
+// Neither a picture button nor the entry field's keys end the program or open anything: the
+// main window is still the only window on the screen afterwards.
+TEST_F(NelkStartup, PictureButtonAndTypingChangeNothingElse) {
+    const JsonValue before = layout();
+    const JsonValue* frame = main_frame(before);
+    ASSERT_NE(frame, nullptr) << "no main window";
+    const JsonValue* client = child_with_id(before, number_of(*frame, "hwnd"), FID_CLIENT);
+    ASSERT_NE(client, nullptr);
+    const JsonValue* button = child_with_id(before, number_of(*client, "hwnd"), 10005);
+    ASSERT_NE(button, nullptr);
+    const Rect rcl = rect_of(*button);
+    const Outcome nelk = run(path("nelk"), {},
+                             "key Enter\ntype \"abc\"\nmove " + std::to_string(rcl.x + rcl.cx / 2) + " " +
+                                 std::to_string(rcl.y + rcl.cy / 2) + "\nclick 1\ndump after.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+    const std::optional<JsonValue> after = read_dump(path("after.json"));
+    ASSERT_TRUE(after) << "the program ended before the dump";
+    ASSERT_NE(main_frame(*after), nullptr);
+    std::vector<std::string> top_level;
+    for (const JsonValue* window : children_of(*after, HWND_DESKTOP)) {
+        if (window->find("visible")->boolean) top_level.push_back(text_of(*window, "text"));
+    }
+    EXPECT_EQ(top_level, std::vector<std::string>{"EXAMPLE of Flyhint with ZeQ"});
+    const JsonValue* entry = child_with_id(*after, number_of(*client, "hwnd"), 10025);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(text_of(*entry, "text"), "abc");
+}
+
+// The help commands, by their accelerators, with a library that has the panels the program
+// names: "~Extended help..." (F2) shows the general panel, "~Keys help..." (F9) the keys panel
+// the client names.
+TEST_F(NelkStartup, HelpCommandsShowTheirPanels) {
+    write_help_library({9999, 10000, 10004});
+    EXPECT_EQ(panel_after_keys("key F2\n"), 10000);
+    EXPECT_EQ(panel_after_keys("key F9\n"), 9999);
+}
+
+// When the keys help fails (the library lacks its panel), "~Keys help..." shows the general one.
+TEST_F(NelkStartup, KeysHelpFallsBackToGeneralPanel) {
+    write_help_library({10000, 10004});
+    EXPECT_EQ(panel_after_keys("key F9\n"), 10000);
+}
+
+// Without a help instance every help command does nothing: no window opens and the program goes
+// on.
+TEST_F(NelkStartup, WithoutHelpTheHelpCommandsDoNothing) {
+    const Outcome nelk = run(path("nelk"), {},
+                             "key Enter\nkey Shift+F10\nkey F2\nkey F9\nkey F11\nkey Shift+F2\n"
+                             "dump after.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+    const std::optional<JsonValue> after = read_dump(path("after.json"));
+    ASSERT_TRUE(after) << "the program ended before the dump";
+    ASSERT_NE(main_frame(*after), nullptr);
+    std::size_t shown = 0;
+    for (const JsonValue* window : children_of(*after, HWND_DESKTOP))
+        shown += window->find("visible")->boolean ? 1 : 0;
+    EXPECT_EQ(shown, 1u) << read_file(path("after.json"));
 }
 
 }  // namespace
