@@ -48,7 +48,8 @@ MRESULT ZeqDlgMnemonic(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const USHORT usChar = SHORT1FROMMP(mp2);
     const USHORT cMatches = ZeqCountMnemonicMatches(hwnd, usChar);
     const HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
-    if (hwndFocus == NULLHANDLE || cMatches == 0 || hwndFocus == hwnd) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (hwndFocus == NULLHANDLE || cMatches == 0 || hwndFocus == hwnd)
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     const HWND hwndMatch = ZeqFindMnemonic(hwnd, hwndFocus, usChar);
     if (hwndMatch == NULLHANDLE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
 
@@ -65,7 +66,8 @@ MRESULT ZeqDlgMnemonic(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         }
     }
     // Only a button that is the one match is pressed; with several the key just moves the focus.
-    if (cMatches == 1 && (ulCode & (DLGC_BUTTON | DLGC_PUSHBUTTON)) != 0) WinSendMsg(hwndMatch, BM_CLICK, MPVOID, MPVOID);
+    if (cMatches == 1 && (ulCode & (DLGC_BUTTON | DLGC_PUSHBUTTON)) != 0)
+        WinSendMsg(hwndMatch, BM_CLICK, MPVOID, MPVOID);
     return MRFROMLONG(TRUE);
 }
 
@@ -97,16 +99,25 @@ MRESULT ZeqDlgEscape(HWND hwnd) {
 MRESULT ZeqDlgVirtualKey(HWND hwnd, USHORT usVirtualKey) {
     const HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
     switch (usVirtualKey) {
-        case VK_TAB: ZeqFocusItem(hwnd, WinEnumDlgItem(hwnd, hwndFocus, EDI_NEXTTABITEM)); return MRFROMLONG(TRUE);
-        case VK_BACKTAB: ZeqFocusItem(hwnd, WinEnumDlgItem(hwnd, hwndFocus, EDI_PREVTABITEM)); return MRFROMLONG(TRUE);
+        case VK_TAB:
+            ZeqFocusItem(hwnd, WinEnumDlgItem(hwnd, hwndFocus, EDI_NEXTTABITEM));
+            return MRFROMLONG(TRUE);
+        case VK_BACKTAB:
+            ZeqFocusItem(hwnd, WinEnumDlgItem(hwnd, hwndFocus, EDI_PREVTABITEM));
+            return MRFROMLONG(TRUE);
         case VK_RIGHT:
-        case VK_DOWN: return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_NEXTGROUPITEM);
+        case VK_DOWN:
+            return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_NEXTGROUPITEM);
         case VK_LEFT:
-        case VK_UP: return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_PREVGROUPITEM);
+        case VK_UP:
+            return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_PREVGROUPITEM);
         case VK_NEWLINE:
-        case VK_ENTER: return ZeqDlgEnter(hwnd);
-        case VK_ESC: return ZeqDlgEscape(hwnd);
-        default: return MRFROMLONG(FALSE);  // not a navigation key; WinDefWindowProc is not called
+        case VK_ENTER:
+            return ZeqDlgEnter(hwnd);
+        case VK_ESC:
+            return ZeqDlgEscape(hwnd);
+        default:
+            return MRFROMLONG(FALSE);  // not a navigation key; WinDefWindowProc is not called
     }
 }
 
@@ -114,7 +125,8 @@ MRESULT ZeqDlgVirtualKey(HWND hwnd, USHORT usVirtualKey) {
 // whose key strokes carry one too: Tab, Newline and Enter, and Esc, which the keyboard reports with
 // the character 0x1B (without it here Esc would never send the cancel command).
 bool ZeqIsKeyOverChar(USHORT usVirtualKey) {
-    return usVirtualKey == VK_TAB || usVirtualKey == VK_NEWLINE || usVirtualKey == VK_ENTER || usVirtualKey == VK_ESC;
+    return usVirtualKey == VK_TAB || usVirtualKey == VK_NEWLINE || usVirtualKey == VK_ENTER ||
+           usVirtualKey == VK_ESC;
 }
 
 }  // namespace
@@ -136,6 +148,7 @@ MRESULT ZeqDlgChar(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         if ((fsFlags & (KC_CHAR | KC_CTRL | KC_ALT)) != 0) return ZeqDlgMnemonic(hwnd, msg, mp1, mp2);
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-    if ((fsFlags & KC_CHAR) != 0 && !ZeqIsKeyOverChar(usVirtualKey)) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if ((fsFlags & KC_CHAR) != 0 && !ZeqIsKeyOverChar(usVirtualKey))
+        return WinDefWindowProc(hwnd, msg, mp1, mp2);
     return ZeqDlgVirtualKey(hwnd, usVirtualKey);
 }

@@ -39,7 +39,7 @@ struct Command {
 };
 
 std::vector<CharCall> aCharCalls;
-std::vector<Command> aCommands;     // WM_COMMAND the client received
+std::vector<Command> aCommands;      // WM_COMMAND the client received
 std::vector<USHORT> aOwnerKeyFlags;  // KC_* flags of every WM_CHAR the owner received
 
 // The test windows draw nothing; each paint only validates them.
@@ -54,7 +54,8 @@ MRESULT ClientMessage(ZeqInstance* pInst) {
             return Paint(pInst->hwnd);
         case WM_CHAR: {
             const MRESULT mresult = ZeqDlgChar(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
-            aCharCalls.push_back({SHORT1FROMMP(pInst->mp1), SHORT1FROMMP(pInst->mp2), SHORT2FROMMP(pInst->mp2), mresult});
+            aCharCalls.push_back(
+                {SHORT1FROMMP(pInst->mp1), SHORT1FROMMP(pInst->mp2), SHORT2FROMMP(pInst->mp2), mresult});
             return mresult;
         }
         case WM_COMMAND:
@@ -117,13 +118,20 @@ const Control kControls[] = {
 // The scan codes of the letters the tests type.
 UCHAR ScanOf(char ch) {
     switch (ch) {
-        case 'd': return 0x20;
-        case 'g': return 0x22;
-        case 'n': return 0x31;
-        case 'o': return 0x18;
-        case 's': return 0x1F;
-        case 'x': return 0x2D;
-        default: return 0x10;
+        case 'd':
+            return 0x20;
+        case 'g':
+            return 0x22;
+        case 'n':
+            return 0x31;
+        case 'o':
+            return 0x18;
+        case 's':
+            return 0x1F;
+        case 'x':
+            return 0x2D;
+        default:
+            return 0x10;
     }
 }
 
@@ -138,14 +146,14 @@ class ZeqDlgCharTest : public test_support::PlatformTest {
         aOwnerKeyFlags.clear();
         ASSERT_TRUE(WinRegisterClass(hab, "ZeqDlgCharClient", ClientProc, 0, sizeof(ZeqInstance*)));
         ASSERT_TRUE(WinRegisterClass(hab, "ZeqDlgCharOwner", OwnerProc, 0, 0));
-        const HWND hwndOwner = WinCreateWindow(HWND_DESKTOP, "ZeqDlgCharOwner", "", 0, 0, 0, 10, 10, NULLHANDLE,
-                                               HWND_TOP, 1, nullptr, nullptr);
+        const HWND hwndOwner = WinCreateWindow(HWND_DESKTOP, "ZeqDlgCharOwner", "", 0, 0, 0, 10, 10,
+                                               NULLHANDLE, HWND_TOP, 1, nullptr, nullptr);
         hwndClient = MakeClient(hwndOwner);
         track(hwndOwner);  // after the client, so the client goes first
         for (const Control& control : kControls) {
             WinCreateWindow(hwndClient, control.pszClass, control.pszText, control.flStyle | WS_VISIBLE, 10,
-                            10 + 20 * (control.id - ID_NAME), 80, 18, hwndClient, HWND_BOTTOM, control.id, nullptr,
-                            nullptr);
+                            10 + 20 * (control.id - ID_NAME), 80, 18, hwndClient, HWND_BOTTOM, control.id,
+                            nullptr, nullptr);
         }
         ZeqInstance* pInst = ZeqQueryInstance(hwndClient);
         ASSERT_NE(pInst, nullptr);
@@ -155,8 +163,8 @@ class ZeqDlgCharTest : public test_support::PlatformTest {
     }
 
     HWND MakeClient(HWND hwndOwner) {
-        return track(WinCreateWindow(HWND_DESKTOP, "ZeqDlgCharClient", "", WS_VISIBLE, 100, 100, 400, 300, hwndOwner,
-                                     HWND_TOP, 2, nullptr, nullptr));
+        return track(WinCreateWindow(HWND_DESKTOP, "ZeqDlgCharClient", "", WS_VISIBLE, 100, 100, 400, 300,
+                                     hwndOwner, HWND_TOP, 2, nullptr, nullptr));
     }
 
     HWND Child(USHORT id) const { return WinWindowFromID(hwndClient, id); }
@@ -189,12 +197,15 @@ class ZeqDlgCharTest : public test_support::PlatformTest {
         Pump();
     }
 
-    void Letter(char ch, bool fAlt) { Stroke(0, ScanOf(ch), static_cast<USHORT>(ch), fAlt ? &kAlt : nullptr); }
+    void Letter(char ch, bool fAlt) {
+        Stroke(0, ScanOf(ch), static_cast<USHORT>(ch), fAlt ? &kAlt : nullptr);
+    }
 
     // The result of the press of the key (not of a shift key) that `ZeqDlgChar` was given.
     MRESULT PressResult(USHORT usVirtualKey, USHORT usChar) const {
         for (const CharCall& call : aCharCalls) {
-            if ((call.fsFlags & KC_KEYUP) == 0 && call.usVirtualKey == usVirtualKey && call.usChar == usChar) {
+            if ((call.fsFlags & KC_KEYUP) == 0 && call.usVirtualKey == usVirtualKey &&
+                call.usChar == usChar) {
                 return call.mresult;
             }
         }
@@ -207,7 +218,8 @@ class ZeqDlgCharTest : public test_support::PlatformTest {
         std::vector<USHORT> aid;
         for (HWND hwndChild = WinQueryWindow(hwndClient, QW_TOP); hwndChild != NULLHANDLE;
              hwndChild = WinQueryWindow(hwndChild, QW_NEXT)) {
-            if ((ZeqQueryDlgCode(hwndChild) & DLGC_DEFAULT) != 0) aid.push_back(WinQueryWindowUShort(hwndChild, QWS_ID));
+            if ((ZeqQueryDlgCode(hwndChild) & DLGC_DEFAULT) != 0)
+                aid.push_back(WinQueryWindowUShort(hwndChild, QWS_ID));
         }
         return aid;
     }
@@ -218,7 +230,9 @@ class ZeqDlgCharTest : public test_support::PlatformTest {
         return aid;
     }
 
-    BOOL Checked(USHORT id) const { return SHORT1FROMMR(WinSendMsg(Child(id), BM_QUERYCHECK, MPVOID, MPVOID)) != 0; }
+    BOOL Checked(USHORT id) const {
+        return SHORT1FROMMR(WinSendMsg(Child(id), BM_QUERYCHECK, MPVOID, MPVOID)) != 0;
+    }
 
     HWND hwndClient = NULLHANDLE;
 };
@@ -230,10 +244,10 @@ struct MnemonicCase {
     USHORT idFrom;
     char ch;
     bool fAlt;
-    USHORT idFocus;                 // the focus afterwards
+    USHORT idFocus;                  // the focus afterwards
     std::vector<USHORT> aidPressed;  // WM_COMMAND ids the client got
-    USHORT idDefault;               // the one child with the emphasis afterwards
-    ULONG ulResult;                 // of ZeqDlgChar for the press
+    USHORT idDefault;                // the one child with the emphasis afterwards
+    ULONG ulResult;                  // of ZeqDlgChar for the press
 };
 
 void PrintTo(const MnemonicCase& c, std::ostream* pos) { *pos << c.pszName; }
@@ -259,18 +273,33 @@ TEST_P(ZeqDlgCharMnemonic, FocusesAndPressesAsTheMatchesSay) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ZeqDlgCharMnemonic,
     ::testing::Values(
-        MnemonicCase{"AltDInTheEntryFieldPressesDialog", ID_ENTRY, 'd', true, ID_DIALOG, {ID_DIALOG}, ID_DIALOG, TRUE},
+        MnemonicCase{
+            "AltDInTheEntryFieldPressesDialog", ID_ENTRY, 'd', true, ID_DIALOG, {ID_DIALOG}, ID_DIALOG, TRUE},
         MnemonicCase{"AltOPressesTheDefaultButton", ID_ENTRY, 'o', true, ID_OK, {ID_OK}, ID_OK, TRUE},
-        MnemonicCase{"APlainLetterOnAButtonIsAMnemonicToo", ID_DIALOG, 'o', false, ID_OK, {ID_OK}, ID_OK, TRUE},
-        MnemonicCase{"OnlyTheFocusMatchesAfterAFullCycle", ID_DIALOG, 'd', true, ID_DIALOG, {ID_DIALOG}, ID_DIALOG,
+        MnemonicCase{
+            "APlainLetterOnAButtonIsAMnemonicToo", ID_DIALOG, 'o', false, ID_OK, {ID_OK}, ID_OK, TRUE},
+        MnemonicCase{"OnlyTheFocusMatchesAfterAFullCycle",
+                     ID_DIALOG,
+                     'd',
+                     true,
+                     ID_DIALOG,
+                     {ID_DIALOG},
+                     ID_DIALOG,
                      TRUE},
-        MnemonicCase{"ARadioButtonIsFocusedAndPressedTheEmphasisGoesBack", ID_SAVE, 'g', true, ID_GREEN, {}, ID_OK,
+        MnemonicCase{"ARadioButtonIsFocusedAndPressedTheEmphasisGoesBack",
+                     ID_SAVE,
+                     'g',
+                     true,
+                     ID_GREEN,
+                     {},
+                     ID_OK,
                      TRUE},
         MnemonicCase{"ALabelFocusesTheNextTabItem", ID_DIALOG, 'n', true, ID_ENTRY, {}, ID_OK, TRUE},
         MnemonicCase{"ASharedMnemonicOnlyMovesTheFocus", ID_ENTRY, 's', true, ID_SAVE, {}, ID_SAVE, TRUE},
         MnemonicCase{"ASharedMnemonicGoesToTheNextMatch", ID_SAVE, 's', true, ID_SEND, {}, ID_SEND, TRUE},
         MnemonicCase{"ASharedMnemonicWrapsPastTheLastChild", ID_SEND, 's', true, ID_SAVE, {}, ID_SAVE, TRUE},
-        MnemonicCase{"NoMatchGoesToWinDefWindowProc", ID_ENTRY, 'x', true, ID_ENTRY, {}, ID_OK, kOwnerAnswer}),
+        MnemonicCase{
+            "NoMatchGoesToWinDefWindowProc", ID_ENTRY, 'x', true, ID_ENTRY, {}, ID_OK, kOwnerAnswer}),
     [](const auto& tpi) { return std::string(tpi.param.pszName); });
 
 TEST_F(ZeqDlgCharTest, ARadioButtonsMnemonicChecksIt) {
@@ -295,7 +324,8 @@ TEST_F(ZeqDlgCharTest, CountMnemonicMatchesAsksEveryChild) {
         USHORT usChar;
         USHORT cMatches;
     } acases[] = {{'s', 2}, {'S', 2}, {'d', 1}, {'n', 1}, {'l', 1}, {'x', 0}, {0, 0}};
-    for (const auto& c : acases) EXPECT_EQ(ZeqCountMnemonicMatches(hwndClient, c.usChar), c.cMatches) << c.usChar;
+    for (const auto& c : acases)
+        EXPECT_EQ(ZeqCountMnemonicMatches(hwndClient, c.usChar), c.cMatches) << c.usChar;
     WinEnableWindow(Child(ID_SEND), FALSE);  // a disabled button has no mnemonic
     EXPECT_EQ(ZeqCountMnemonicMatches(hwndClient, 's'), 1);
 }
@@ -342,7 +372,8 @@ class ZeqDlgCharTab : public ZeqDlgCharTest, public ::testing::WithParamInterfac
 TEST_P(ZeqDlgCharTab, GoesWhereTheTabWalkLeads) {
     const TabCase& c = GetParam();
     Focus(c.idFrom);
-    const HWND hwndWalk = WinEnumDlgItem(hwndClient, Child(c.idFrom), c.fBack ? EDI_PREVTABITEM : EDI_NEXTTABITEM);
+    const HWND hwndWalk =
+        WinEnumDlgItem(hwndClient, Child(c.idFrom), c.fBack ? EDI_PREVTABITEM : EDI_NEXTTABITEM);
     if (c.fBack) {
         Stroke(VK_BACKTAB, 0x0F, 0, &kShift);
     } else {
@@ -355,16 +386,13 @@ TEST_P(ZeqDlgCharTab, GoesWhereTheTabWalkLeads) {
     EXPECT_TRUE(aCommands.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ZeqDlgCharTab,
-                         ::testing::Values(TabCase{ID_ENTRY, false, ID_DIALOG, ID_DIALOG},
-                                           TabCase{ID_DIALOG, false, ID_OK, ID_OK},
-                                           TabCase{ID_OK, false, ID_SAVE, ID_SAVE},
-                                           TabCase{ID_SEND, false, ID_RED, ID_OK},
-                                           TabCase{ID_GREEN, false, ID_WRAP, ID_OK},
-                                           TabCase{ID_BOLD, false, ID_ENTRY, ID_OK},
-                                           TabCase{ID_ENTRY, true, ID_BOLD, ID_OK},
-                                           TabCase{ID_RED, true, ID_SEND, ID_SEND},
-                                           TabCase{ID_DIALOG, true, ID_ENTRY, ID_OK}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZeqDlgCharTab,
+    ::testing::Values(TabCase{ID_ENTRY, false, ID_DIALOG, ID_DIALOG}, TabCase{ID_DIALOG, false, ID_OK, ID_OK},
+                      TabCase{ID_OK, false, ID_SAVE, ID_SAVE}, TabCase{ID_SEND, false, ID_RED, ID_OK},
+                      TabCase{ID_GREEN, false, ID_WRAP, ID_OK}, TabCase{ID_BOLD, false, ID_ENTRY, ID_OK},
+                      TabCase{ID_ENTRY, true, ID_BOLD, ID_OK}, TabCase{ID_RED, true, ID_SEND, ID_SEND},
+                      TabCase{ID_DIALOG, true, ID_ENTRY, ID_OK}));
 
 // A walk that finds nothing leaves the focus where it is instead of taking it from every window.
 TEST_F(ZeqDlgCharTest, TabAndArrowsInAClientWithoutItemsKeepTheFocus) {
@@ -375,7 +403,8 @@ TEST_F(ZeqDlgCharTest, TabAndArrowsInAClientWithoutItemsKeepTheFocus) {
         ULONG ulResult;
     } acases[] = {{VK_TAB, TRUE}, {VK_BACKTAB, TRUE}, {VK_DOWN, FALSE}, {VK_UP, FALSE}};
     for (const auto& c : acases) {
-        const MRESULT mresult = ZeqDlgChar(hwndEmpty, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, c.usVirtualKey));
+        const MRESULT mresult =
+            ZeqDlgChar(hwndEmpty, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, c.usVirtualKey));
         EXPECT_EQ(LONGFROMMR(mresult), c.ulResult) << c.usVirtualKey;
         EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), hwndEmpty) << c.usVirtualKey;
     }
@@ -456,7 +485,8 @@ TEST_F(ZeqDlgCharTest, EscSendsTheCancelCommandToTheClient) {
 
     // Sent, not posted: the command is there when ZeqDlgChar returns.
     aCommands.clear();
-    EXPECT_EQ(LONGFROMMR(ZeqDlgChar(hwndClient, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_ESC))), TRUE);
+    EXPECT_EQ(LONGFROMMR(ZeqDlgChar(hwndClient, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_ESC))),
+              TRUE);
     ASSERT_EQ(aCommands.size(), 1u);
     EXPECT_EQ(aCommands[0].usCmd, DID_CANCEL);
     EXPECT_EQ(aCommands[0].mp2, MPFROMLONG(1));
@@ -514,7 +544,8 @@ TEST_F(ZeqDlgCharTest, AKeyReleaseFromTheKeyboardIsPassedOn) {
 }
 
 TEST_F(ZeqDlgCharTest, AnUnknownVirtualKeyIsNotUsedAndNotPassedOn) {
-    EXPECT_EQ(LONGFROMMR(ZeqDlgChar(hwndClient, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_F5))), FALSE);
+    EXPECT_EQ(LONGFROMMR(ZeqDlgChar(hwndClient, WM_CHAR, CharMp1(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_F5))),
+              FALSE);
     EXPECT_TRUE(aOwnerKeyFlags.empty());
     EXPECT_EQ(FocusId(), ID_ENTRY);
 }
@@ -554,8 +585,9 @@ TEST_F(ZeqDlgCharTest, RestoreGivesTheEmphasisBackOrRemovesIt) {
 
 TEST_F(ZeqDlgCharTest, AWindowWithoutARecordLosesTheEmphasisOnRestore) {
     const HWND hwndPlain = create_window(HWND_DESKTOP, "ZeqDlgCharOwner");
-    const HWND hwndButton = WinCreateWindow(hwndPlain, WC_BUTTON, "~Go", BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE, 0, 0,
-                                            40, 20, hwndPlain, HWND_TOP, 7, nullptr, nullptr);
+    const HWND hwndButton =
+        WinCreateWindow(hwndPlain, WC_BUTTON, "~Go", BS_PUSHBUTTON | BS_DEFAULT | WS_VISIBLE, 0, 0, 40, 20,
+                        hwndPlain, HWND_TOP, 7, nullptr, nullptr);
     ASSERT_EQ(ZeqFindDefaultButton(hwndPlain), hwndButton);
     ZeqRestoreDefaultButton(hwndPlain);
     EXPECT_EQ(ZeqFindDefaultButton(hwndPlain), NULLHANDLE);
@@ -565,7 +597,8 @@ TEST_F(ZeqDlgCharTest, KeyboardWalkMovesTheEmphasisWithTheFocus) {
     const struct {
         USHORT idFocus;
         USHORT idDefault;
-    } aafter[] = {{ID_DIALOG, ID_DIALOG}, {ID_OK, ID_OK}, {ID_SAVE, ID_SAVE}, {ID_SEND, ID_SEND}, {ID_RED, ID_OK}};
+    } aafter[] = {
+        {ID_DIALOG, ID_DIALOG}, {ID_OK, ID_OK}, {ID_SAVE, ID_SAVE}, {ID_SEND, ID_SEND}, {ID_RED, ID_OK}};
     for (const auto& after : aafter) {
         Stroke(VK_TAB, 0x0F, 0x09);
         EXPECT_EQ(FocusId(), after.idFocus);
