@@ -19,8 +19,9 @@
 //     EDI_LASTGROUPITEM, which need a group, give NULLHANDLE.
 // The walks wrap: past the last item (the last item of the group, for the group codes) to the
 // first and back. When no other item qualifies, the starting item itself is the answer if it is
-// a stop. NULLHANDLE when nothing qualifies, for a dialog or window that does not exist, and for
-// an unknown code.
+// a stop. EDI_FIRSTTABITEM in a dialog without any tab stop gives its first stop, so that such a
+// dialog can still be given the focus. NULLHANDLE when nothing qualifies, for a dialog or window
+// that does not exist, and for an unknown code.
 #include "core/window.h"
 
 using namespace pm::core;
@@ -95,8 +96,11 @@ Window* enumerate(Window& dialog, Window* item, ULONG code) {
     Window* const last = dialog.last_child;
     if (first == nullptr) return nullptr;
     switch (code) {
-        case EDI_FIRSTTABITEM:
-            return first_in(first, last, is_tab_stop);
+        case EDI_FIRSTTABITEM: {
+            // A dialog without a tab stop still has a first item to give the focus to.
+            Window* tab_stop = first_in(first, last, is_tab_stop);
+            return tab_stop != nullptr ? tab_stop : first_in(first, last, is_stop);
+        }
         case EDI_LASTTABITEM:
             return last_in(first, last, is_tab_stop);
         case EDI_NEXTTABITEM:

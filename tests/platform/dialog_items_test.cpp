@@ -240,9 +240,9 @@ TEST_F(DialogItemsTest, WindowWithoutTabStops) {
     const HWND plain = create(HWND_DESKTOP, V);
     const HWND button = create(plain, V);
     ASSERT_NE(button, NULLHANDLE);
-    for (const ULONG code : {ULONG{EDI_FIRSTTABITEM}, ULONG{EDI_LASTTABITEM}}) {
-        EXPECT_EQ(WinEnumDlgItem(plain, NULLHANDLE, code), NULLHANDLE) << code_name(code);
-    }
+    // The first tab item is then the first item, so that the dialog can take the focus.
+    EXPECT_EQ(WinEnumDlgItem(plain, NULLHANDLE, EDI_FIRSTTABITEM), button);
+    EXPECT_EQ(WinEnumDlgItem(plain, NULLHANDLE, EDI_LASTTABITEM), NULLHANDLE);
     for (const ULONG code : {ULONG{EDI_NEXTTABITEM}, ULONG{EDI_PREVTABITEM}}) {
         EXPECT_EQ(WinEnumDlgItem(plain, button, code), NULLHANDLE) << code_name(code);
         EXPECT_EQ(WinEnumDlgItem(plain, NULLHANDLE, code), NULLHANDLE) << code_name(code);
