@@ -2,6 +2,8 @@
  * behind each command of its menu and controls. */
 #include "main_window_proc.h"
 
+#include "client_common.h"
+#include "dialog_box1.h"
 #include "nelk.h"
 #include "nelk_ids.h"
 #include "window/zeq_client.h"
@@ -11,11 +13,6 @@ namespace {
 
 /* The general help panel: the last resort of help, named by the help table's id. */
 constexpr ULONG idGeneralHelpPanel = ID_HELP_TABLE;
-
-/* A push button's command: its WM_COMMAND (0), or its BN_CLICKED or BN_DBLCLICKED. */
-BOOL IsButtonPress(USHORT usNotify) {
-    return usNotify == 0 || usNotify == BN_CLICKED || usNotify == BN_DBLCLICKED;
-}
 
 /* Ends the message loop of start-up; the window is destroyed at shutdown, not here. */
 VOID PostQuit(HWND hwnd) { WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID); }
@@ -31,6 +28,11 @@ MRESULT DisplayHelpPanel(ULONG idPanel) {
 /* "~Exit" push button. */
 VOID ExitButtonCommand(const ZeqInstance* pInst) {
     if (IsButtonPress(pInst->usNotify)) PostQuit(hwndMainClient);
+}
+
+/* "~Dialog" push button: runs the "Text" dialog; its result is not used. */
+VOID DialogButtonCommand(const ZeqInstance* pInst) {
+    if (IsButtonPress(pInst->usNotify)) DialogBox1Run(NULL);
 }
 
 /* File "~Exit" and its accelerator F3. */
@@ -97,15 +99,6 @@ MRESULT MainWindowDestroy(ZeqInstance* pInst) {
     return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
 }
 
-/* The background in the colour chosen at WM_INITDLG; the common procedure then refreshes quick
- * help. */
-MRESULT MainWindowPaint(ZeqInstance* pInst) {
-    pInst->hps = WinBeginPaint(pInst->hwnd, NULLHANDLE, &pInst->rclPaint);
-    WinFillRect(pInst->hps, &pInst->rclPaint, pInst->lBackColor);
-    WinEndPaint(pInst->hps);
-    return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
-}
-
 }  // namespace
 
 MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -121,7 +114,7 @@ MRESULT MainWindowMessage(ZeqInstance* pInst) {
         case WM_DESTROY:
             return MainWindowDestroy(pInst);
         case WM_PAINT:
-            return MainWindowPaint(pInst);
+            return PaintClientBackground(pInst);
         default:
             return ZeqMapMessage(pInst, MainWindowCommand, MainWindowClose);
     }
@@ -138,8 +131,7 @@ VOID MainWindowCommand(ZeqInstance* pInst) {
              * show no picture. Every other notification of theirs does nothing. */
             break;
         case ID_BUTTON_DIALOG:
-            /* FIXME: a press (0, BN_CLICKED, BN_DBLCLICKED) is to run the "Text" dialog with
-             * DialogBox1Run(NULL), which is not written yet; until then it does nothing. */
+            DialogButtonCommand(pInst);
             break;
         case ID_BUTTON_EXIT:
             ExitButtonCommand(pInst);

@@ -12,3 +12,6 @@ function(nelk_add_app_resources target)
   nelk_add_resources(${target} ${dir}/nelk.rc DEPENDS ${dir}/nelk_ids.h ${pictures})
   target_include_directories(${target} PRIVATE ${dir})
 endfunction()
+
+# nelk_add_help_library(<target>): the help library Nelk.Hlp beside the program.
+include(${CMAKE_CURRENT_LIST_DIR}/NelkHelp.cmake)

@@ -495,4 +495,181 @@ TEST_F(NelkStartup, WithoutHelpTheHelpCommandsDoNothing) {
     EXPECT_EQ(shown, 1u) << read_file(path("after.json"));
 }
 
+// The "Text" dialog, run from the main window without a help library.
+
+// The top-level frame with this id, shown, or nullptr.
+const JsonValue* shown_frame(const JsonValue& dump, std::int64_t id) {
+    const JsonValue* frame = child_with_id(dump, HWND_DESKTOP, id);
+    return frame != nullptr && frame->find("visible")->boolean ? frame : nullptr;
+}
+
+// The centre of a window as a `move` step.
+std::string move_to(const JsonValue& window) {
+    const Rect rcl = rect_of(window);
+    return "move " + std::to_string(rcl.x + rcl.cx / 2) + " " + std::to_string(rcl.y + rcl.cy / 2) + "\n";
+}
+
+// The windows of a dump in the frame `hwnd`: the frame and its descendants, and the pull-downs
+// its menus own.
+std::vector<std::int64_t> windows_of_frame(const JsonValue& dump, std::int64_t hwnd) {
+    std::vector<std::int64_t> found = {hwnd};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (const JsonValue& window : dump.find("windows")->array) {
+            const bool below = number_of(window, "parent") == found[i];
+            const bool pull_down = number_of(window, "parent") == HWND_DESKTOP &&
+                                   number_of(window, "owner") == found[i] && found[i] != hwnd;
+            if (below || pull_down) found.push_back(number_of(window, "hwnd"));
+        }
+    }
+    return found;
+}
+
+class NelkTextDialog : public NelkStartup {
+  protected:
+    // Runs the program: Enter dismisses the help box, then `steps`; returns the dump `name`.
+    JsonValue dump_after(const std::string& steps, const char* name) const {
+        const Outcome nelk = run(path("nelk"), {}, "key Enter\n" + steps);
+        EXPECT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+        const std::optional<JsonValue> dump = read_dump(path(name));
+        EXPECT_TRUE(dump) << "no " << name;
+        return dump.value_or(JsonValue{});
+    }
+
+    // The height of the system menu's pull-down of the frame `hwndFrame` when it is open.
+    static std::int64_t sysmenu_height(const JsonValue& dump, std::int64_t hwndFrame) {
+        const JsonValue* sysmenu = child_with_id(dump, hwndFrame, FID_SYSMENU);
+        if (sysmenu == nullptr) return -1;
+        for (const JsonValue* window : children_of(dump, HWND_DESKTOP)) {
+            if (number_of(*window, "id") == SC_SYSMENU &&
+                number_of(*window, "owner") == number_of(*sysmenu, "hwnd") && window->find("visible")->boolean) {
+                return rect_of(*window).cy;
+            }
+        }
+        return -1;
+    }
+};
+
+// "~Dialog", by its mnemonic or by a click, opens the dialog over the main window: active,
+// centred on the screen, "~Return" alone in its client with the focus.
+TEST_F(NelkTextDialog, OpensCentredWithReturnFocused) {
+    const JsonValue main = layout();
+    ASSERT_NE(main_frame(main), nullptr);
+    const JsonValue* mainClient = child_with_id(main, number_of(*main_frame(main), "hwnd"), FID_CLIENT);
+    ASSERT_NE(mainClient, nullptr);
+    const JsonValue* dialogButton = child_with_id(main, number_of(*mainClient, "hwnd"), 10003);
+    ASSERT_NE(dialogButton, nullptr);
+
+    for (const std::string& open : {std::string("key Alt+d\n"), move_to(*dialogButton) + "click 1\n"}) {
+        SCOPED_TRACE(open);
+        const JsonValue dump = dump_after(open + "dump dialog.json\nshot dialog.png\n", "dialog.json");
+        const Screen screen = read_png(path("dialog.png"));
+        ASSERT_FALSE(screen.pixels.empty());
+        const JsonValue* frame = shown_frame(dump, 10027);
+        ASSERT_NE(frame, nullptr) << "no dialog on the screen";
+        EXPECT_EQ(frame, &dump.find("windows")->array.front()) << "the dialog is not on top";
+        EXPECT_EQ(text_of(*frame, "text"), "Text");
+        EXPECT_NE(main_frame(dump), nullptr) << "the main window is gone";
+        const std::int64_t hwndFrame = number_of(*frame, "hwnd");
+        EXPECT_EQ(number_of(dump, "active"), hwndFrame);
+        const Rect rclFrame = rect_of(*frame);
+        EXPECT_EQ(rclFrame.x, (screen.width - rclFrame.cx) / 2) << "not centred across";
+        EXPECT_EQ(rclFrame.y, (screen.height - rclFrame.cy) / 2) << "not centred up and down";
+
+        const JsonValue* client = child_with_id(dump, hwndFrame, FID_CLIENT);
+        ASSERT_NE(client, nullptr);
+        EXPECT_EQ(text_of(*client, "class"), "DialogBox1");
+        EXPECT_TRUE(client->find("visible")->boolean);
+        const std::vector<const JsonValue*> controls = children_of(dump, number_of(*client, "hwnd"));
+        ASSERT_EQ(controls.size(), 1u);
+        EXPECT_EQ(number_of(*controls.front(), "id"), 10031);
+        EXPECT_EQ(text_of(*controls.front(), "text"), "~Return");
+        EXPECT_TRUE(rect_of(*client).contains(rect_of(*controls.front())));
+        EXPECT_EQ(number_of(dump, "focus"), number_of(*controls.front(), "hwnd")) << "\"~Return\" is not focused";
+    }
+}
+
+// The dialog's system menu keeps Move and Close only. Its pull-down is two lines high; the main
+// window's, untrimmed, has eight lines and two 6-pixel separators: the same line height L and
+// border B solve both.
+TEST_F(NelkTextDialog, SystemMenuHasMoveAndCloseOnly) {
+    const JsonValue main = dump_after("key Alt+Space\ndump sysmenu.json\n", "sysmenu.json");
+    ASSERT_NE(main_frame(main), nullptr);
+    const std::int64_t mainHeight = sysmenu_height(main, number_of(*main_frame(main), "hwnd"));
+    const JsonValue dialog = dump_after("key Alt+d\nkey Alt+Space\ndump sysmenu.json\n", "sysmenu.json");
+    const JsonValue* frame = shown_frame(dialog, 10027);
+    ASSERT_NE(frame, nullptr);
+    const std::int64_t dialogHeight = sysmenu_height(dialog, number_of(*frame, "hwnd"));
+    ASSERT_GT(mainHeight, 0) << "the main window's system menu did not open";
+    ASSERT_GT(dialogHeight, 0) << "the dialog's system menu did not open";
+
+    const std::int64_t sixLines = mainHeight - dialogHeight - 2 * 6;
+    ASSERT_GT(sixLines, 0);
+    EXPECT_EQ(sixLines % 6, 0) << mainHeight << " against " << dialogHeight;
+    const std::int64_t line = sixLines / 6;
+    const std::int64_t twoBorders = dialogHeight - 2 * line;
+    EXPECT_TRUE(twoBorders >= 0 && twoBorders % 2 == 0 && twoBorders < line)
+        << "the dialog's pull-down is not two lines high: " << dialogHeight << ", line " << line;
+}
+
+// While the dialog runs, a click on the main window's "~Exit" is refused with a beep: the dialog
+// stays on top and active and the program goes on. Each way of ending the dialog then removes
+// all its windows and gives the main window back, active and working: F3 ends the program by
+// itself.
+TEST_F(NelkTextDialog, RefusesMainWindowAndEndsEachWay) {
+    const JsonValue main = layout();
+    ASSERT_NE(main_frame(main), nullptr);
+    const std::int64_t hwndMain = number_of(*main_frame(main), "hwnd");
+    const JsonValue* mainClient = child_with_id(main, hwndMain, FID_CLIENT);
+    ASSERT_NE(mainClient, nullptr);
+    const JsonValue* exitButton = child_with_id(main, number_of(*mainClient, "hwnd"), 10022);
+    ASSERT_NE(exitButton, nullptr);
+    const JsonValue opened = dump_after("key Alt+d\ndump dialog.json\n", "dialog.json");
+    const JsonValue* frame = shown_frame(opened, 10027);
+    ASSERT_NE(frame, nullptr);
+    const JsonValue* client = child_with_id(opened, number_of(*frame, "hwnd"), FID_CLIENT);
+    ASSERT_NE(client, nullptr);
+    const JsonValue* returnButton = child_with_id(opened, number_of(*client, "hwnd"), 10031);
+    ASSERT_NE(returnButton, nullptr);
+
+    const std::vector<std::pair<const char*, std::string>> endings = {
+        {"click on ~Return", move_to(*returnButton) + "click 1\n"},
+        {"Alt+F4", "key Alt+F4\n"},
+        {"Close in the system menu", "key Alt+Space\nkey c\n"},
+    };
+    for (const auto& [name, end] : endings) {
+        SCOPED_TRACE(name);
+        const Outcome nelk = run(path("nelk"), {},
+                                 "key Enter\nkey Alt+d\ndump open.json\n" + move_to(*exitButton) +
+                                     "click 1\ndump refused.json\n" + end +
+                                     "dump after.json\nkey F3\ndump unended.json\n");
+        ASSERT_TRUE(nelk.ended_by_itself) << nelk.err;
+        EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
+        const std::optional<JsonValue> open = read_dump(path("open.json"));
+        const std::optional<JsonValue> refused = read_dump(path("refused.json"));
+        const std::optional<JsonValue> after = read_dump(path("after.json"));
+        ASSERT_TRUE(open && refused && after) << "the program ended early";
+
+        const JsonValue* dialog = shown_frame(*refused, 10027);
+        ASSERT_NE(dialog, nullptr) << "the click on the main window ended the dialog";
+        const std::int64_t hwndDialog = number_of(*dialog, "hwnd");
+        EXPECT_EQ(dialog, &refused->find("windows")->array.front()) << "the dialog is not on top";
+        EXPECT_EQ(number_of(*refused, "active"), hwndDialog);
+        EXPECT_EQ(number_of(*refused, "focus"), number_of(*open, "focus")) << "the click moved the focus";
+        EXPECT_EQ(number_of(*refused, "alarms"), number_of(*open, "alarms") + 1) << "no beep";
+
+        EXPECT_EQ(number_of(*after, "active"), hwndMain);
+        EXPECT_EQ(number_of(*after, "sysmodal"), 0);
+        std::vector<std::int64_t> left;
+        for (std::int64_t hwnd : windows_of_frame(*open, hwndDialog)) {
+            for (const JsonValue& window : after->find("windows")->array) {
+                if (number_of(window, "hwnd") == hwnd) left.push_back(hwnd);
+            }
+        }
+        EXPECT_GT(windows_of_frame(*open, hwndDialog).size(), 3u);
+        EXPECT_TRUE(left.empty()) << left.size() << " of the dialog's windows are left";
+        EXPECT_FALSE(fs::exists(path("unended.json"))) << "F3 did not end the program";
+        fs::remove(path("unended.json"));
+    }
+}
+
 }  // namespace
