@@ -473,6 +473,15 @@ TEST_F(NelkStartup, HelpCommandsShowTheirPanels) {
     EXPECT_EQ(panel_after_keys("key F9\n"), 9999);
 }
 
+// F1: the help table has no item for the controls or the menu items, so the fall-back shows the
+// frame's panel, 10004 for the main window, and the general panel in the "Text" dialog.
+TEST_F(NelkStartup, TheHelpKeyShowsTheFramesPanel) {
+    write_help_library({9999, 10000, 10004});
+    EXPECT_EQ(panel_after_keys("key F1\n"), 10004) << "the entry field";
+    EXPECT_EQ(panel_after_keys("key Alt\nkey h\nkey F1\n"), 10004) << "a Help menu item";
+    EXPECT_EQ(panel_after_keys("key Alt+d\nkey F1\n"), 10000) << "the Text dialog";
+}
+
 // When the keys help fails (the library lacks its panel), "~Keys help..." shows the general one.
 TEST_F(NelkStartup, KeysHelpFallsBackToGeneralPanel) {
     write_help_library({10000, 10004});
