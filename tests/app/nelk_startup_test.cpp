@@ -4,28 +4,20 @@
 // shows one "Help Creation Error" box and nothing else; Enter dismisses it and the main window
 // comes, centred. Each way out of the main window ends the process with exit code 0.
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pm/pm.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "support/json_reader.h"
-
-extern char** environ;
+#include "support/scripted_run.h"
 
 namespace {
 
@@ -221,47 +213,12 @@ class NelkStartup : public ::testing::Test {
     // script; kills it when it has not ended after a minute (sanitizer builds take far less).
     Outcome run(const fs::path& program, std::vector<std::string> args, const std::string& script) const {
         std::ofstream(path("script.pm"), std::ios::binary) << script;
-        std::vector<std::string> env_strings = {"PM_DISPLAY=headless", "PM_SCRIPT=" + path("script.pm").string()};
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "PM_DISPLAY=", 11) != 0 && std::strncmp(*e, "PM_SCRIPT=", 10) != 0) {
-                env_strings.emplace_back(*e);
-            }
-        }
-        std::vector<char*> env;
-        for (std::string& s : env_strings) env.push_back(s.data());
-        env.push_back(nullptr);
-        args.insert(args.begin(), program.string());
-        std::vector<char*> argv;
-        for (std::string& s : args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-
         const std::string err = path("err.txt").string();
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addchdir_np(&files, dir_.c_str());
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), env.data());
-        posix_spawn_file_actions_destroy(&files);
+        const test_support::ScriptedRun ran = test_support::run_under_script(
+            program.string(), std::move(args), path("script.pm").string(), "/dev/null", err, dir_.string());
         Outcome outcome;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-            return outcome;
-        }
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                outcome.err = read_file(err);
-                return outcome;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        outcome.ended_by_itself = true;
-        outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        outcome.ended_by_itself = ran.ended_by_itself;
+        outcome.exit_code = ran.exit_code;
         outcome.err = read_file(err);
         return outcome;
     }

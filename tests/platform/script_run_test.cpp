@@ -5,26 +5,18 @@
 // Bad scripts must fail with the line named and a non-zero exit before the program does
 // anything.
 #include <cairo.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pm/pm.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/json_reader.h"
-
-extern char** environ;
+#include "support/scripted_run.h"
 
 namespace {
 
@@ -77,46 +69,12 @@ class ScriptRun : public ::testing::Test {
     // Runs the probe with PM_SCRIPT=script on the headless display; kills it if it has not
     // ended after a minute (slow sanitizer builds take far less).
     ProbeRun run_probe(const std::string& script) const {
-        std::vector<std::string> env_strings = {"PM_DISPLAY=headless", "PM_SCRIPT=" + script};
-        for (char** e = environ; *e != nullptr; ++e) {
-            if (std::strncmp(*e, "PM_DISPLAY=", 11) != 0 && std::strncmp(*e, "PM_SCRIPT=", 10) != 0) {
-                env_strings.emplace_back(*e);
-            }
-        }
-        std::vector<char*> env;
-        for (std::string& s : env_strings) env.push_back(s.data());
-        env.push_back(nullptr);
-
         const std::string out = path("out.txt");
         const std::string err = path("err.txt");
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string program = SCRIPT_PROBE;
-        char* argv[] = {program.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv, env.data());
-        posix_spawn_file_actions_destroy(&files);
+        const test_support::ScriptedRun ran = test_support::run_under_script(SCRIPT_PROBE, {}, script, out, err);
         ProbeRun run;
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-            return run;
-        }
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                run.out = read_file(out);
-                run.err = read_file(err);
-                return run;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        run.ended_by_itself = true;
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        run.ended_by_itself = ran.ended_by_itself;
+        run.exit_code = ran.exit_code;
         run.out = read_file(out);
         run.err = read_file(err);
         return run;
