@@ -22,6 +22,7 @@
 #include "window/zeq_runtime.h"
 #include "zeq_template_builder.h"
 #include "support/platform_fixture.h"
+#include "window_rect.h"
 
 namespace {
 
@@ -151,25 +152,9 @@ std::vector<USHORT> ChildIds(HWND hwndParent) {
     return aid;
 }
 
-struct Rect {
-    LONG x, y, cx, cy;
-    bool operator==(const Rect&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x << ", " << r.y << ", " << r.cx << ", " << r.cy << ")";
-}
-
-Rect RectOf(HWND hwnd) {
-    SWP swp{};
-    WinQueryWindowPos(hwnd, &swp);
-    return {swp.x, swp.y, swp.cx, swp.cy};
-}
-
-Rect Converted(SHORT x, SHORT y, SHORT cx, SHORT cy) {
-    return {ZeqDlgUnitsToPixelsX(x), ZeqDlgUnitsToPixelsY(y), ZeqDlgUnitsToPixelsX(cx),
-            ZeqDlgUnitsToPixelsY(cy)};
-}
+using runtime_test::Converted;
+using runtime_test::Rect;
+using runtime_test::RectOf;
 
 ByteVector FrameFlags(ULONG fl) { return LongValue(static_cast<LONG>(fl)); }
 

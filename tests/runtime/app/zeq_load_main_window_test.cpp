@@ -12,6 +12,7 @@
 #include "nelk_ids.h"
 #include "window/zeq_load.h"
 #include "window/zeq_runtime.h"
+#include "window_rect.h"
 
 namespace {
 
@@ -30,25 +31,9 @@ MRESULT fnwpMainWindowRecorder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-struct Rect {
-    LONG x, y, cx, cy;
-    bool operator==(const Rect&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Rect& r) {
-    return os << "(" << r.x << ", " << r.y << ", " << r.cx << ", " << r.cy << ")";
-}
-
-Rect RectOf(HWND hwnd) {
-    SWP swp{};
-    WinQueryWindowPos(hwnd, &swp);
-    return {swp.x, swp.y, swp.cx, swp.cy};
-}
-
-Rect Converted(SHORT x, SHORT y, SHORT cx, SHORT cy) {
-    return {ZeqDlgUnitsToPixelsX(x), ZeqDlgUnitsToPixelsY(y), ZeqDlgUnitsToPixelsX(cx),
-            ZeqDlgUnitsToPixelsY(cy)};
-}
+using runtime_test::Converted;
+using runtime_test::Rect;
+using runtime_test::RectOf;
 
 LONG BackgroundIndex(HWND hwnd) {
     LONG lColor = 0;
