@@ -133,6 +133,19 @@ const JsonValue* main_frame(const JsonValue& dump) {
     return visible != nullptr && visible->boolean ? frame : nullptr;
 }
 
+// The control `id` of the main window's client as the dump shows it, or nullptr.
+const JsonValue* main_control(const JsonValue& dump, std::int64_t id) {
+    const JsonValue* frame = main_frame(dump);
+    const JsonValue* client = frame != nullptr ? child_with_id(dump, number_of(*frame, "hwnd"), FID_CLIENT) : nullptr;
+    return client != nullptr ? child_with_id(dump, number_of(*client, "hwnd"), id) : nullptr;
+}
+
+// The centre of a window as a `move` step.
+std::string move_to(const JsonValue& window) {
+    const Rect rcl = rect_of(window);
+    return "move " + std::to_string(rcl.x + rcl.cx / 2) + " " + std::to_string(rcl.y + rcl.cy / 2) + "\n";
+}
+
 // The main window as start-up leaves it: centred on the screen, active, with its action bar
 // above the client, the client with its six controls, the entry field with the focus, listed in
 // the switch list, its background painted in the dialog background colour.
@@ -378,16 +391,9 @@ TEST_F(NelkStartup, F3EndsProgram) { expect_steps_end_program("key F3\n"); }
 TEST_F(NelkStartup, FileExitEndsProgram) { expect_steps_end_program("key Alt\nkey f\nkey e\n"); }
 
 TEST_F(NelkStartup, ExitButtonEndsProgram) {
-    const JsonValue main = layout();
-    const JsonValue* frame = main_frame(main);
-    ASSERT_NE(frame, nullptr) << "no main window";
-    const JsonValue* client = child_with_id(main, number_of(*frame, "hwnd"), FID_CLIENT);
-    ASSERT_NE(client, nullptr);
-    const JsonValue* button = child_with_id(main, number_of(*client, "hwnd"), 10022);
-    ASSERT_NE(button, nullptr);
-    const Rect rcl = rect_of(*button);
-    expect_steps_end_program("move " + std::to_string(rcl.x + rcl.cx / 2) + " " +
-                             std::to_string(rcl.y + rcl.cy / 2) + "\nclick 1\n");
+    const JsonValue* button = main_control(layout(), 10022);
+    ASSERT_NE(button, nullptr) << "no \"~Exit\" button";
+    expect_steps_end_program(move_to(*button) + "click 1\n");
 }
 
 // Close from the system menu's accelerator: the frame's WM_CLOSE reaches the client.
@@ -396,17 +402,10 @@ TEST_F(NelkStartup, CloseEndsProgram) { expect_steps_end_program("key Alt+F4\n")
 // Neither a picture button nor the entry field's keys end the program or open anything: the
 // main window is still the only window on the screen afterwards.
 TEST_F(NelkStartup, PictureButtonAndTypingChangeNothingElse) {
-    const JsonValue before = layout();
-    const JsonValue* frame = main_frame(before);
-    ASSERT_NE(frame, nullptr) << "no main window";
-    const JsonValue* client = child_with_id(before, number_of(*frame, "hwnd"), FID_CLIENT);
-    ASSERT_NE(client, nullptr);
-    const JsonValue* button = child_with_id(before, number_of(*client, "hwnd"), 10005);
-    ASSERT_NE(button, nullptr);
-    const Rect rcl = rect_of(*button);
-    const Outcome nelk = run(path("nelk"), {},
-                             "key Enter\ntype \"abc\"\nmove " + std::to_string(rcl.x + rcl.cx / 2) + " " +
-                                 std::to_string(rcl.y + rcl.cy / 2) + "\nclick 1\ndump after.json\n");
+    const JsonValue* button = main_control(layout(), 10005);
+    ASSERT_NE(button, nullptr) << "no picture button";
+    const Outcome nelk =
+        run(path("nelk"), {}, "key Enter\ntype \"abc\"\n" + move_to(*button) + "click 1\ndump after.json\n");
     ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
     const std::optional<JsonValue> after = read_dump(path("after.json"));
     ASSERT_TRUE(after) << "the program ended before the dump";
@@ -416,7 +415,7 @@ TEST_F(NelkStartup, PictureButtonAndTypingChangeNothingElse) {
         if (window->find("visible")->boolean) top_level.push_back(text_of(*window, "text"));
     }
     EXPECT_EQ(top_level, std::vector<std::string>{"EXAMPLE of Flyhint with ZeQ"});
-    const JsonValue* entry = child_with_id(*after, number_of(*client, "hwnd"), 10025);
+    const JsonValue* entry = main_control(*after, 10025);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(text_of(*entry, "text"), "abc");
 }
@@ -469,12 +468,6 @@ const JsonValue* shown_frame(const JsonValue& dump, std::int64_t id) {
     return frame != nullptr && frame->find("visible")->boolean ? frame : nullptr;
 }
 
-// The centre of a window as a `move` step.
-std::string move_to(const JsonValue& window) {
-    const Rect rcl = rect_of(window);
-    return "move " + std::to_string(rcl.x + rcl.cx / 2) + " " + std::to_string(rcl.y + rcl.cy / 2) + "\n";
-}
-
 // The windows of a dump in the frame `hwnd`: the frame and its descendants, and the pull-downs
 // its menus own.
 std::vector<std::int64_t> windows_of_frame(const JsonValue& dump, std::int64_t hwnd) {
@@ -519,11 +512,8 @@ class NelkTextDialog : public NelkStartup {
 // centred on the screen, "~Return" alone in its client with the focus.
 TEST_F(NelkTextDialog, OpensCentredWithReturnFocused) {
     const JsonValue main = layout();
-    ASSERT_NE(main_frame(main), nullptr);
-    const JsonValue* mainClient = child_with_id(main, number_of(*main_frame(main), "hwnd"), FID_CLIENT);
-    ASSERT_NE(mainClient, nullptr);
-    const JsonValue* dialogButton = child_with_id(main, number_of(*mainClient, "hwnd"), 10003);
-    ASSERT_NE(dialogButton, nullptr);
+    const JsonValue* dialogButton = main_control(main, 10003);
+    ASSERT_NE(dialogButton, nullptr) << "no \"~Dialog\" button";
 
     for (const std::string& open : {std::string("key Alt+d\n"), move_to(*dialogButton) + "click 1\n"}) {
         SCOPED_TRACE(open);
