@@ -391,7 +391,8 @@ TEST_F(NelkStartup, F3EndsProgram) { expect_steps_end_program("key F3\n"); }
 TEST_F(NelkStartup, FileExitEndsProgram) { expect_steps_end_program("key Alt\nkey f\nkey e\n"); }
 
 TEST_F(NelkStartup, ExitButtonEndsProgram) {
-    const JsonValue* button = main_control(layout(), 10022);
+    const JsonValue main = layout();
+    const JsonValue* button = main_control(main, 10022);
     ASSERT_NE(button, nullptr) << "no \"~Exit\" button";
     expect_steps_end_program(move_to(*button) + "click 1\n");
 }
@@ -402,7 +403,8 @@ TEST_F(NelkStartup, CloseEndsProgram) { expect_steps_end_program("key Alt+F4\n")
 // Neither a picture button nor the entry field's keys end the program or open anything: the
 // main window is still the only window on the screen afterwards.
 TEST_F(NelkStartup, PictureButtonAndTypingChangeNothingElse) {
-    const JsonValue* button = main_control(layout(), 10005);
+    const JsonValue before = layout();
+    const JsonValue* button = main_control(before, 10005);
     ASSERT_NE(button, nullptr) << "no picture button";
     const Outcome nelk =
         run(path("nelk"), {}, "key Enter\ntype \"abc\"\n" + move_to(*button) + "click 1\ndump after.json\n");
