@@ -12,6 +12,7 @@
 #include "core/painting.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "input/window_lifetime.h"
 
 using namespace pm::core;
 
@@ -171,6 +172,7 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
     Notices notices;
     bool move_notify = false;
     bool activate = false;
+    bool hidden_top_level = false;
     std::vector<HWND> sync;
     {
         std::lock_guard guard(wm_lock());
@@ -213,7 +215,8 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
             repaint_after_change(*w, notices.before, was_showing, new_surface, sync);
         }
         move_notify = (w->window_class->style & CS_MOVENOTIFY) != 0;
-        activate = (fl & SWP_ACTIVATE) != 0 && w->parent->hwnd == HWND_DESKTOP && notices.visible;
+        activate = (fl & SWP_ACTIVATE) != 0 && top_level && notices.visible;
+        hidden_top_level = top_level && notices.shown_changed && !notices.visible;
     }
     if (notices.moved && move_notify) WinSendMsg(hwnd, WM_MOVE, MPVOID, MPVOID);
     if (notices.sized) {
@@ -224,6 +227,8 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
     paint_now(sync);
     // SWP_ACTIVATE makes a shown top-level window the active one, with the focus that goes with it.
     if (activate) WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    // A hidden active window hands activation on.
+    if (hidden_top_level) pm::input::window_hidden(hwnd);
     return TRUE;
 }
 

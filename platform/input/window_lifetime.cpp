@@ -23,6 +23,18 @@ void window_destroying(HWND hwnd) {
     if (focus_inside) WinSetFocus(HWND_DESKTOP, new_focus);
 }
 
+namespace {
+
+// The topmost top-level window on the screen other than hwnd, or NULLHANDLE. Lock held.
+HWND topmost_showing_other_than(HWND hwnd) {
+    for (const core::Window* top = core::find_window(HWND_DESKTOP)->first_child; top != nullptr; top = top->next) {
+        if (top->hwnd != hwnd && core::is_showing(*top) && !top->destroying) return top->hwnd;
+    }
+    return NULLHANDLE;
+}
+
+}  // namespace
+
 void window_destroyed(HWND hwnd) {
     HWND next = NULLHANDLE;
     {
@@ -30,12 +42,17 @@ void window_destroyed(HWND hwnd) {
         Windows& state = windows();
         if (state.active != hwnd) return;
         state.active = NULLHANDLE;
-        for (const core::Window* top = core::find_window(HWND_DESKTOP)->first_child; top != nullptr; top = top->next) {
-            if (core::is_showing(*top) && !top->destroying) {
-                next = top->hwnd;
-                break;
-            }
-        }
+        next = topmost_showing_other_than(hwnd);
+    }
+    if (next != NULLHANDLE) WinSetActiveWindow(HWND_DESKTOP, next);
+}
+
+void window_hidden(HWND hwnd) {
+    HWND next = NULLHANDLE;
+    {
+        std::lock_guard guard(core::wm_lock());
+        if (windows().active != hwnd) return;
+        next = topmost_showing_other_than(hwnd);
     }
     if (next != NULLHANDLE) WinSetActiveWindow(HWND_DESKTOP, next);
 }

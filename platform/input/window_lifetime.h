@@ -1,5 +1,6 @@
 // What input must forget when a window goes: the focus and capture in its tree move out, and
-// when the active window goes, the topmost visible top-level window left becomes active.
+// when the active window goes, or is hidden, the topmost visible top-level window left becomes
+// active.
 #pragma once
 
 #include "pm/win.h"
@@ -10,5 +11,7 @@ namespace pm::input {
 void window_destroying(HWND hwnd);
 // After it is gone.
 void window_destroyed(HWND hwnd);
+// After a top-level window was hidden. Without the lock.
+void window_hidden(HWND hwnd);
 
 }  // namespace pm::input

@@ -1174,6 +1174,28 @@ TEST_F(InputTest, destroying_windows_moves_focus_activation_and_capture_out) {
     }
 }
 
+// Hiding the active window hands activation, and the focus, to the topmost visible top-level
+// window left (not to hidden C above it); hiding another window changes nothing.
+TEST_F(InputTest, hiding_the_active_window_activates_the_topmost_one_left) {
+    make("B", HWND_DESKTOP, 500, 100, 200, 200);
+    make("C", HWND_DESKTOP, 500, 100, 200, 200, NULLHANDLE, 0, 0);
+    make("A", HWND_DESKTOP, 100, 100, 300, 200);
+    make("panel", at("A"), 20, 30, 200, 100);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, at("panel")));
+    ASSERT_TRUE(WinShowWindow(at("panel"), FALSE));
+    EXPECT_EQ(name_of(WinQueryActiveWindow(HWND_DESKTOP)), "A") << "a child was hidden";
+    ASSERT_TRUE(WinShowWindow(at("panel"), TRUE));
+    ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, at("panel")));
+
+    ASSERT_TRUE(WinShowWindow(at("A"), FALSE));
+    pump();
+    EXPECT_EQ(name_of(WinQueryActiveWindow(HWND_DESKTOP)), "B");
+    EXPECT_EQ(name_of(WinQueryFocus(HWND_DESKTOP)), "B");
+    ASSERT_TRUE(WinShowWindow(at("A"), TRUE));
+    EXPECT_EQ(name_of(WinQueryActiveWindow(HWND_DESKTOP)), "B") << "showing does not activate";
+}
+
 TEST_F(InputTest, focus_window_destroyed_tells_the_window_that_takes_the_focus) {
     make("A", HWND_DESKTOP, 100, 100, 300, 200);
     make("panel", at("A"), 20, 30, 200, 100);
