@@ -87,6 +87,10 @@ ULONG Instance::set_title(PCSZ title) {
     return 0;
 }
 
+void Instance::report_error(ULONG code) {
+    if (const HWND frame = active_frame()) WinSendMsg(client_of(frame), HM_ERROR, MPFROMLONG(code), MPVOID);
+}
+
 HWND client_of(HWND frame) {
     const HWND client = WinWindowFromID(frame, FID_CLIENT);
     return client != NULLHANDLE ? client : frame;

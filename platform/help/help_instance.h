@@ -41,6 +41,8 @@ class Instance {
     ULONG help_contents();
     ULONG dismiss();
     ULONG set_title(PCSZ title);
+    // Tells the application of an error: HM_ERROR with code to the client of the frame served.
+    void report_error(ULONG code);
 
   private:
     Viewer& open_viewer();

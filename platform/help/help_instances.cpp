@@ -59,6 +59,9 @@ MRESULT instance_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return result(instance->dismiss());
         case HM_SET_HELP_WINDOW_TITLE:
             return result(instance->set_title(static_cast<PCSZ>(PVOIDFROMMP(mp1))));
+        case HM_ERROR:
+            instance->report_error(LONGFROMMP(mp1));
+            return nullptr;
         case WM_DESTROY:
             return forget(hwnd);
         default:
@@ -103,14 +106,16 @@ HWND associated_instance(HWND frame) {
     return found != registry().associations.end() ? found->second : NULLHANDLE;
 }
 
-std::vector<ShownPanel> shown_panels() {
-    std::vector<ShownPanel> shown;
+std::vector<ShownPage> shown_pages() {
+    std::vector<ShownPage> shown;
     std::lock_guard guard(registry().lock);
     for (const auto& [hwnd, instance] : registry().instances) {
-        ShownPanel entry{hwnd, std::nullopt};
+        ShownPage entry{hwnd, std::nullopt, std::nullopt};
         const Viewer* viewer = instance->viewer();
-        if (viewer != nullptr && viewer->visible() && viewer->page() == Page::panel)
-            entry.panel = viewer->panel_id();
+        if (viewer != nullptr && viewer->visible()) {
+            entry.page = viewer->page();
+            if (viewer->page() == Page::panel) entry.panel = viewer->panel_id();
+        }
         shown.push_back(entry);
     }
     return shown;

@@ -26,13 +26,18 @@ void associate(HWND instance, HWND frame);
 // The instance frame itself is tied to; NULLHANDLE when none.
 HWND associated_instance(HWND frame);
 
-// What each instance's viewer shows, for the script driver's dump: the panel, or nullopt when
-// there is no viewer, it is hidden or it shows another page. Read while the instances' threads
-// sleep, as the script's steps are.
-struct ShownPanel {
+// What each instance's viewer shows, for the script driver's dump: its page and, on a panel
+// page, the panel; nullopt for both when there is no viewer or it is hidden. Read while the
+// instances' threads sleep, as the script's steps are.
+struct ShownPage {
     HWND instance = NULLHANDLE;
+    std::optional<Page> page;
     std::optional<std::uint16_t> panel;
 };
-std::vector<ShownPanel> shown_panels();
+std::vector<ShownPage> shown_pages();
+
+// An instance window posted HM_ERROR (mp1 the HMERR_ code) reports that error to the
+// application as if it had met it: HM_ERROR to the client of the frame it serves. The script
+// driver's `help_error` step posts it.
 
 }  // namespace pm::help

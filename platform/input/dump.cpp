@@ -71,13 +71,25 @@ void append_tree(std::string& out, const core::Window& root, bool& first) {
     }
 }
 
-// One {"instance", "panel"} per help instance, the panel its viewer shows or null, and the
-// array's closing bracket.
+const char* page_name(help::Page page) {
+    switch (page) {
+        case help::Page::panel: return "\"panel\"";
+        case help::Page::contents: return "\"contents\"";
+        case help::Page::index: return "\"index\"";
+        case help::Page::help_for_help: return "\"help for help\"";
+    }
+    return "null";
+}
+
+// One {"instance", "page", "panel"} per help instance: the page its viewer shows and the panel
+// on a panel page, each null when nothing is shown; and the array's closing bracket.
 void append_help(std::string& out) {
-    const std::vector<help::ShownPanel> shown = help::shown_panels();
+    const std::vector<help::ShownPage> shown = help::shown_pages();
     for (std::size_t i = 0; i < shown.size(); ++i) {
         out += i == 0 ? "\n    {" : ",\n    {";
         append_handle(out, "instance", shown[i].instance);
+        out += ", \"page\": ";
+        out += shown[i].page ? page_name(*shown[i].page) : "null";
         out += ", \"panel\": ";
         if (shown[i].panel) {
             append_number(out, *shown[i].panel);

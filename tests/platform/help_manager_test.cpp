@@ -444,6 +444,20 @@ TEST_F(HelpManagerTest, ExtendedHelpOfTheActiveFrame) {
     }
 }
 
+// HM_ERROR posted to an instance (the script's help_error step) reaches the client of the frame
+// it serves as the help manager's own report of that error.
+TEST_F(HelpManagerTest, AnErrorPostedToTheInstanceIsReportedToTheActiveClient) {
+    const HWND instance = create();
+    const HWND main = frame(kMainFrame);
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, main));
+    WinSetActiveWindow(HWND_DESKTOP, main);
+    g_heard.clear();
+    ASSERT_TRUE(WinPostMsg(instance, HM_ERROR, MPFROMLONG(HMERR_NO_MEMORY), MPVOID));
+    QMSG qmsg;
+    while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{client_of(main), HM_ERROR, HMERR_NO_MEMORY, 0}}));
+}
+
 TEST_F(HelpManagerTest, KeysHelpAsksTheActiveClient) {
     const HWND instance = create();
     const HWND main = frame(kMainFrame);
@@ -727,8 +741,9 @@ TEST_F(HelpManagerTest, DestroyEndsTheViewerAndTheTies) {
 
 // ---- The dump ----
 
-TEST_F(HelpManagerTest, TheDumpListsEachInstanceWithThePanelItsViewerShows) {
+TEST_F(HelpManagerTest, TheDumpListsEachInstanceWithThePageItsViewerShows) {
     const HWND instance = create();
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, frame(kMainFrame)));
     const auto help_entry = [instance]() -> std::optional<test_support::JsonValue> {
         const auto dumped = test_support::JsonReader::parse(pm::input::dump_json());
         if (!dumped) return std::nullopt;
@@ -737,20 +752,30 @@ TEST_F(HelpManagerTest, TheDumpListsEachInstanceWithThePanelItsViewerShows) {
         }
         return std::nullopt;
     };
-    const auto panel_is_null = [&] {
-        return help_entry()->find("panel")->kind == test_support::JsonValue::Kind::null;
+    // The page's name, "" for null; the panel, -1 for null.
+    const auto shown = [&]() -> std::pair<std::string, std::int64_t> {
+        const test_support::JsonValue entry = help_entry().value();
+        const test_support::JsonValue* page = entry.find("page");
+        const test_support::JsonValue* panel = entry.find("panel");
+        return {page->kind == test_support::JsonValue::Kind::null ? "" : page->string,
+                panel->kind == test_support::JsonValue::Kind::null ? -1 : panel->integer()};
     };
+    using Shown = std::pair<std::string, std::int64_t>;
 
     ASSERT_TRUE(help_entry().has_value());
-    EXPECT_EQ(help_entry()->keys(), (std::vector<std::string>{"instance", "panel"}));
-    EXPECT_TRUE(panel_is_null());  // no viewer yet
+    EXPECT_EQ(help_entry()->keys(), (std::vector<std::string>{"instance", "page", "panel"}));
+    EXPECT_EQ(shown(), Shown("", -1));  // no viewer yet
     send(instance, HM_DISPLAY_HELP, kMainPanel, HM_RESOURCEID);
-    EXPECT_EQ(help_entry()->find("panel")->integer(), kMainPanel);
+    EXPECT_EQ(shown(), Shown("panel", kMainPanel));
     send(instance, HM_HELP_INDEX);
-    EXPECT_TRUE(panel_is_null());
+    EXPECT_EQ(shown(), Shown("index", -1));
+    send(instance, HM_HELP_CONTENTS);
+    EXPECT_EQ(shown(), Shown("contents", -1));
+    send(instance, HM_DISPLAY_HELP, 0, HM_RESOURCEID);
+    EXPECT_EQ(shown(), Shown("help for help", -1));
     send(instance, HM_DISPLAY_HELP, kControlPanel, HM_RESOURCEID);
     send(instance, HM_DISMISS_WINDOW);
-    EXPECT_TRUE(panel_is_null());
+    EXPECT_EQ(shown(), Shown("", -1));
 
     WinDestroyHelpInstance(instance);
     EXPECT_FALSE(help_entry().has_value());
