@@ -258,8 +258,9 @@ class LineParser {
         if (name == "wait") return parse_wait(error);
         if (name == "shot") return parse_file(StepKind::shot, ".png", error);
         if (name == "dump") return parse_file(StepKind::dump, ".json", error);
+        if (name == "help_error") return parse_help_error(error);
         error = "unknown step " + shown(name) +
-                " (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump)";
+                " (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump, help_error)";
         return false;
     }
 
@@ -388,6 +389,18 @@ class LineParser {
         }
         step_.kind = StepKind::wait;
         step_.ms = static_cast<std::uint32_t>(ms);
+        return true;
+    }
+
+    bool parse_help_error(std::string& error) {
+        if (!words(1, "an error code as a whole number: help_error CODE", error)) return false;
+        std::int64_t code = 0;
+        if (!read_number(tokens_[1].text, 0, 0xFFFFFFFF, code, error)) {
+            error = prefix() + error;
+            return false;
+        }
+        step_.kind = StepKind::help_error;
+        step_.code = static_cast<ULONG>(code);
         return true;
     }
 

@@ -18,7 +18,7 @@
 
 namespace pm::input {
 
-enum class StepKind { move, down, up, click, dblclick, key, type, wait, shot, dump };
+enum class StepKind { move, down, up, click, dblclick, key, type, wait, shot, dump, help_error };
 
 struct Step {
     StepKind kind = StepKind::move;
@@ -29,6 +29,7 @@ struct Step {
     Key key;                     // key: the key pressed and released
     std::string text;            // type: the characters (code page 850); shot, dump: the file
     std::uint32_t ms = 0;        // wait
+    ULONG code = 0;              // help_error: the HMERR_ code
 
     bool operator==(const Step&) const = default;
 };

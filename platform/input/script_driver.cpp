@@ -9,6 +9,7 @@
 #include "core/message_queue.h"
 #include "input/dump.h"
 #include "input/input.h"
+#include "pm/pm.h"
 
 namespace pm::input {
 
@@ -33,6 +34,13 @@ Action button_action(Action::Kind kind, int button) {
     std::fflush(nullptr);
     // Nothing of the program is to be wound down: it either has not started or is to stop now.
     std::_Exit(2);
+}
+
+// The help instance serving the active window, if any, reports the error on its own thread, as
+// if it had met it (help/help_instances.h).
+void report_help_error(ULONG code) {
+    const HWND instance = WinQueryHelpInstance(WinQueryActiveWindow(HWND_DESKTOP));
+    if (instance != NULLHANDLE) WinPostMsg(instance, HM_ERROR, MPFROMLONG(code), MPVOID);
 }
 
 }  // namespace
@@ -88,6 +96,13 @@ std::vector<Action> actions_of(const Step& step) {
             write.kind = step.kind == StepKind::shot ? Action::Kind::shot : Action::Kind::dump;
             write.file = step.text;
             actions.push_back(write);
+            break;
+        }
+        case StepKind::help_error: {
+            Action report;
+            report.kind = Action::Kind::help_error;
+            report.code = step.code;
+            actions.push_back(report);
             break;
         }
     }
@@ -149,6 +164,9 @@ bool ScriptDriver::run(const Action& action, const Step& step) {
             if (std::string error; !write_dump(action.file, error)) {
                 fail(step, "cannot write " + action.file + ": " + error);
             }
+            return true;
+        case Action::Kind::help_error:
+            report_help_error(action.code);
             return true;
     }
     return true;

@@ -26,17 +26,18 @@ namespace pm::input {
 
 // One thing the driver does in one idle turn.
 struct Action {
-    enum class Kind { move, press, release, key_down, key_up, wait, shot, dump };
+    enum class Kind { move, press, release, key_down, key_up, wait, shot, dump, help_error };
     Kind kind = Kind::move;
     POINTL at{0, 0};       // move
     int button = 0;        // press, release
     Key key;               // key_down, key_up
     std::uint32_t ms = 0;  // wait
     std::string file;      // shot, dump
+    ULONG code = 0;        // help_error
 
     bool operator==(const Action& other) const {
         return kind == other.kind && at.x == other.at.x && at.y == other.at.y && button == other.button &&
-               key == other.key && ms == other.ms && file == other.file;
+               key == other.key && ms == other.ms && file == other.file && code == other.code;
     }
 };
 

@@ -217,7 +217,7 @@ TEST_F(ScriptRun, BadScriptsFailBeforeAnythingRuns) {
     const BadScript cases[] = {
         {"move 1 2\n\njump 3 4\nclick 1\n",
          ":3: unknown step \"jump\" (the steps are move, down, up, click, dblclick, "
-         "key, type, wait, shot, dump)"},
+         "key, type, wait, shot, dump, help_error)"},
         {"click 1\nkey Shift+Nothing\n",
          ":2: key: unknown key \"Nothing\" (a name such as Tab, Esc, Enter, F1 to F12, "
          "Left, or one printable character)"},

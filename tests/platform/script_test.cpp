@@ -65,6 +65,13 @@ Step wait(std::uint32_t ms) {
     return step;
 }
 
+Step help_error(ULONG code) {
+    Step step;
+    step.kind = StepKind::help_error;
+    step.code = code;
+    return step;
+}
+
 std::string describe(const Step& step) {
     std::ostringstream out;
     const auto key_text = [&out](const Key& k) {
@@ -140,6 +147,8 @@ TEST(ScriptParse, GoodLinesMakeTheirSteps) {
         {"wait 0", wait(0)},
         {"wait 800", wait(800)},
         {"wait 86400000", wait(86'400'000)},
+        {"help_error 8199", help_error(HMERR_NO_MEMORY)},
+        {"help_error 4294967295", help_error(0xFFFFFFFF)},
         {"shot out.png", with_text(StepKind::shot, "out.png")},
         {"shot \"with space.png\"", with_text(StepKind::shot, "with space.png")},
         {"shot /tmp/a/b.PNG", with_text(StepKind::shot, "/tmp/a/b.PNG")},
@@ -194,10 +203,10 @@ TEST(ScriptParse, BadLinesAreErrorsNamingTheLine) {
     const BadLine cases[] = {
         {"jump 1 2",
          "unknown step \"jump\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, "
-         "dump)"},
+         "dump, help_error)"},
         {"Move 1 2",
          "unknown step \"Move\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, "
-         "dump)"},
+         "dump, help_error)"},
         {"\"move\" 1 2", "a step starts with its name, not with quoted text"},
         {"move 1", "move takes two whole numbers: move X Y"},
         {"move 1 2 3", "move takes two whole numbers: move X Y"},
@@ -251,6 +260,9 @@ TEST(ScriptParse, BadLinesAreErrorsNamingTheLine) {
         {"wait -1", "wait: \"-1\" is out of range (0 to 86400000)"},
         {"wait 86400001", "wait: \"86400001\" is out of range (0 to 86400000)"},
         {"wait 1s", "wait: \"1s\" is not a whole number"},
+        {"help_error", "help_error takes an error code as a whole number: help_error CODE"},
+        {"help_error 0x2007", "help_error: \"0x2007\" is not a whole number"},
+        {"help_error 4294967296", "help_error: \"4294967296\" is out of range (0 to 4294967295)"},
         {"shot", "shot takes one file name ending in .png: shot FILE.png"},
         {"shot a.png b.png", "shot takes one file name ending in .png: shot FILE.png"},
         {"shot a.json", "shot: \"a.json\" does not end in .png"},
@@ -265,7 +277,7 @@ TEST(ScriptParse, BadLinesAreErrorsNamingTheLine) {
         {long_line, "the line is longer than 4096 bytes"},
         {"\xff\xfe",
          "unknown step \"\\xFF\\xFE\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, "
-         "dump)"},
+         "dump, help_error)"},
     };
     for (const BadLine& c : cases) {
         // Two good lines before it: the error names line 3, and no step survives.
@@ -280,7 +292,8 @@ TEST(ScriptParse, LongTextsAndWordsAreShortenedInErrors) {
     const auto parsed = parse_script("frobnicate" + std::string(100, 'x'), "t.pm");
     EXPECT_EQ(parsed.error,
               "PM_SCRIPT t.pm:1: unknown step \"frobnicate" + std::string(30, 'x') +
-                  "...\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump)");
+                  "...\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump, "
+                  "help_error)");
     // A line of exactly the longest length is still read.
     const auto longest = parse_script("move 1 2 #" + std::string(pm::input::kMaxLineBytes - 10, '#'), "t.pm");
     EXPECT_TRUE(longest.ok()) << longest.error;
