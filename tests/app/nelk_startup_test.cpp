@@ -326,7 +326,8 @@ class NelkStartup : public ::testing::Test {
     void write_help_library(const std::vector<int>& panels) const {
         std::ofstream source(path("Nelk.ipf"), std::ios::binary);
         source << ":userdoc.\n";
-        for (int panel : panels) source << ":h1 res=" << panel << ".Panel " << panel << "\n:p.Help.\n";
+        for (int panel : panels)
+            source << ":h1 res=" << panel << ".Panel " << panel << "\n:i1.Panel " << panel << "\n:p.Help.\n";
         source << ":euserdoc.\n";
         source.close();
         const std::string compile =
@@ -334,26 +335,41 @@ class NelkStartup : public ::testing::Test {
         ASSERT_EQ(std::system(compile.c_str()), 0);
     }
 
-    // With the help library as it is in the folder now (one the help manager accepts), the panel
-    // the help instance shows after the keys, or nullopt when it shows none; the program must
-    // still be running then.
-    std::optional<std::int64_t> panel_after_keys(const std::string& keys) const {
+    // What the help instance's viewer shows after the keys, with the help library as it is in
+    // the folder now (one the help manager accepts): its page ("panel", "contents", "index",
+    // "help for help", or "" for none) and, on a panel page, the panel. The program must still
+    // be running then, with its one help instance.
+    struct HelpShown {
+        std::string page;
+        std::int64_t panel = -1;
+        bool operator==(const HelpShown&) const = default;
+    };
+    HelpShown help_after_keys(const std::string& keys) const {
         const Outcome nelk = run(path("nelk"), {}, keys + "dump help.json\n");
         EXPECT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
         const std::optional<JsonValue> dump = read_dump(path("help.json"));
         if (!dump) {
             ADD_FAILURE() << "the program ended before the dump";
-            return std::nullopt;
+            return {};
         }
         EXPECT_NE(main_frame(*dump), nullptr) << "no main window";
         const JsonValue* help = dump->find("help");
         if (help == nullptr || help->array.size() != 1) {
             ADD_FAILURE() << "not one help instance";
-            return std::nullopt;
+            return {};
         }
-        const JsonValue* panel = help->array.front().find("panel");
-        if (panel == nullptr || panel->kind != JsonValue::Kind::number) return std::nullopt;
-        return panel->integer();
+        const JsonValue& instance = help->array.front();
+        HelpShown shown;
+        if (const JsonValue* page = instance.find("page"); page != nullptr && page->kind == JsonValue::Kind::string)
+            shown.page = page->string;
+        if (const JsonValue* panel = instance.find("panel"); panel != nullptr && panel->kind == JsonValue::Kind::number)
+            shown.panel = panel->integer();
+        return shown;
+    }
+    std::optional<std::int64_t> panel_after_keys(const std::string& keys) const {
+        const HelpShown shown = help_after_keys(keys);
+        if (shown.page != "panel") return std::nullopt;
+        return shown.panel;
     }
 
     fs::path dir_;
@@ -422,13 +438,73 @@ TEST_F(NelkStartup, PictureButtonAndTypingChangeNothingElse) {
     EXPECT_EQ(text_of(*entry, "text"), "abc");
 }
 
-// The help commands, by their accelerators, with a library that has the panels the program
-// names: "~Extended help..." (F2) shows the general panel, "~Keys help..." (F9) the keys panel
-// the client names.
-TEST_F(NelkStartup, HelpCommandsShowTheirPanels) {
+// Each command of the "~Help" pull-down, chosen by its mnemonic and by its accelerator, with a
+// library that has the panels the program names: "~Extended help..." shows the general panel,
+// "~Keys help..." the keys panel the client names, the others the viewer's own pages.
+TEST_F(NelkStartup, HelpCommandsShowTheirPages) {
     write_help_library({9999, 10000, 10004});
-    EXPECT_EQ(panel_after_keys("key F2\n"), 10000);
-    EXPECT_EQ(panel_after_keys("key F9\n"), 9999);
+    struct Command {
+        const char* item;
+        const char* accelerator;
+        HelpShown shown;
+    };
+    const Command commands[] = {
+        {"h", "Shift+F10", {"help for help", -1}},
+        {"e", "F2", {"panel", 10000}},
+        {"k", "F9", {"panel", 9999}},
+        {"i", "F11", {"index", -1}},
+        {"t", "Shift+F2", {"contents", -1}},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.accelerator);
+        const HelpShown by_menu = help_after_keys(std::string("key Alt\nkey h\nkey ") + command.item + "\n");
+        EXPECT_EQ(by_menu.page, command.shown.page) << "from the menu";
+        EXPECT_EQ(by_menu.panel, command.shown.panel) << "from the menu";
+        const HelpShown by_key = help_after_keys(std::string("key ") + command.accelerator + "\n");
+        EXPECT_EQ(by_key.page, command.shown.page) << "by the accelerator";
+        EXPECT_EQ(by_key.panel, command.shown.panel) << "by the accelerator";
+    }
+}
+
+// The top-level windows on the screen, by their texts, from the top down.
+std::vector<std::string> shown_top_level(const JsonValue& dump) {
+    std::vector<std::string> texts;
+    for (const JsonValue* window : children_of(dump, HWND_DESKTOP)) {
+        if (window->find("visible")->boolean) texts.push_back(text_of(*window, "text"));
+    }
+    return texts;
+}
+
+// HMERR_NO_MEMORY from the help manager: the "Help Error" box over the main window, then, once
+// it is dismissed, no help instance is left and every help command does nothing.
+TEST_F(NelkStartup, HelpRunningOutOfMemoryEndsHelp) {
+    write_help_library({9999, 10000, 10004});
+    const Outcome nelk = run(path("nelk"), {},
+                             "help_error 8199\ndump box.json\nkey Enter\n"
+                             "key F1\nkey Shift+F10\nkey F2\nkey F9\nkey F11\nkey Shift+F2\n"
+                             "key Alt\nkey h\nkey e\ndump after.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+    const std::optional<JsonValue> box = read_dump(path("box.json"));
+    const std::optional<JsonValue> after = read_dump(path("after.json"));
+    ASSERT_TRUE(box && after) << "the program ended early";
+    EXPECT_EQ(shown_top_level(*box), (std::vector<std::string>{"Help Error", "EXAMPLE of Flyhint with ZeQ"}));
+    EXPECT_EQ(number_of(*children_of(*box, HWND_DESKTOP).front(), "owner"),
+              number_of(*child_with_id(*box, number_of(*main_frame(*box), "hwnd"), FID_CLIENT), "hwnd"))
+        << "the box is not owned by the client";
+    EXPECT_EQ(box->find("help")->array.size(), 1u);
+    EXPECT_TRUE(after->find("help")->array.empty()) << "the help instance outlived the error";
+    EXPECT_EQ(shown_top_level(*after), std::vector<std::string>{"EXAMPLE of Flyhint with ZeQ"});
+}
+
+// Any other help error shows nothing and leaves help working.
+TEST_F(NelkStartup, OtherHelpErrorsAreIgnored) {
+    write_help_library({9999, 10000, 10004});
+    for (const char* code : {"8198", "8200", "4102"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(panel_after_keys(std::string("help_error ") + code + "\nkey F2\n"), 10000);
+        EXPECT_EQ(shown_top_level(read_dump(path("help.json")).value_or(JsonValue{})),
+                  (std::vector<std::string>{"Nelk", "EXAMPLE of Flyhint with ZeQ"}));
+    }
 }
 
 // F1: the help table has no item for the controls or the menu items, so the fall-back shows the
@@ -628,6 +704,68 @@ TEST_F(NelkTextDialog, RefusesMainWindowAndEndsEachWay) {
         EXPECT_FALSE(fs::exists(path("unended.json"))) << "F3 did not end the program";
         fs::remove(path("unended.json"));
     }
+}
+
+// While the dialog runs, the main window's keys do nothing: F3 (its accelerator for Exit) does
+// not end the program, and neither the typing nor Alt+e (its "~Exit" mnemonic) reaches it; the
+// dialog keeps the focus. After the run the main window's entry field is as it was.
+TEST_F(NelkTextDialog, MainWindowKeysDoNothingWhileItRuns) {
+    const JsonValue during = dump_after("key Alt+d\nkey F3\nkey Alt+e\ntype \"abc\"\ndump during.json\n"
+                                        "key Alt+F4\ndump after.json\n",
+                                        "during.json");
+    const JsonValue* dialog = shown_frame(during, 10027);
+    ASSERT_NE(dialog, nullptr) << "the dialog ended";
+    const JsonValue* returnButton =
+        child_with_id(during, number_of(*child_with_id(during, number_of(*dialog, "hwnd"), FID_CLIENT), "hwnd"), 10031);
+    ASSERT_NE(returnButton, nullptr);
+    EXPECT_EQ(number_of(during, "focus"), number_of(*returnButton, "hwnd"));
+    const std::optional<JsonValue> after = read_dump(path("after.json"));
+    ASSERT_TRUE(after) << "the program ended";
+    ASSERT_NE(main_control(*after, 10025), nullptr);
+    EXPECT_EQ(text_of(*main_control(*after, 10025), "text"), "");
+}
+
+// Quick help works over both windows while the dialog runs: resting on a control of the main
+// window or on "~Return" shows the pop-up below the pointer, each with its own description (of
+// its own width); over the dialog's background it hides. The pointer reaches "~Return" over the
+// dialog's background, as a hand on the mouse takes it.
+TEST_F(NelkTextDialog, QuickHelpWorksOverBothWindowsWhileItRuns) {
+    const JsonValue opened = dump_after("key Alt+d\ndump dialog.json\n", "dialog.json");
+    const JsonValue* mainButton = main_control(opened, 10005);
+    const JsonValue* dialog = shown_frame(opened, 10027);
+    ASSERT_TRUE(mainButton != nullptr && dialog != nullptr);
+    const JsonValue* client = child_with_id(opened, number_of(*dialog, "hwnd"), FID_CLIENT);
+    ASSERT_NE(client, nullptr);
+    const JsonValue* returnButton = child_with_id(opened, number_of(*client, "hwnd"), 10031);
+    ASSERT_NE(returnButton, nullptr);
+    const Rect rclClient = rect_of(*client);
+    const std::string overBackground =
+        "move " + std::to_string(rclClient.x + 3) + " " + std::to_string(rclClient.y + 3) + "\n";
+
+    const Outcome nelk = run(path("nelk"), {},
+                             "key Enter\nkey Alt+d\n" + move_to(*mainButton) + "wait 1000\ndump main.json\n" +
+                                 overBackground + move_to(*returnButton) + "wait 1000\ndump return.json\n" +
+                                 overBackground + "wait 1000\ndump background.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+    const auto popup = [this](const char* name) -> std::optional<Rect> {
+        const std::optional<JsonValue> dump = read_dump(path(name));
+        if (!dump) return std::nullopt;
+        EXPECT_NE(shown_frame(*dump, 10027), nullptr) << name << ": the dialog ended";
+        for (const JsonValue* window : visible_windows(*dump)) {
+            if (text_of(*window, "class") == "QuickHelp") return rect_of(*window);
+        }
+        return std::nullopt;
+    };
+    const std::optional<Rect> overMain = popup("main.json");
+    const std::optional<Rect> overReturn = popup("return.json");
+    ASSERT_TRUE(overMain) << "no pop-up over the main window's control";
+    ASSERT_TRUE(overReturn) << "no pop-up over \"~Return\"";
+    EXPECT_FALSE(popup("background.json")) << "a pop-up over the dialog's background";
+    const Rect rclMain = rect_of(*mainButton);
+    const Rect rclReturn = rect_of(*returnButton);
+    EXPECT_LT(overMain->y + overMain->cy, rclMain.y + rclMain.cy / 2) << "the pop-up is not below the pointer";
+    EXPECT_LT(overReturn->y + overReturn->cy, rclReturn.y + rclReturn.cy / 2);
+    EXPECT_NE(overMain->cx, overReturn->cx) << "the same description over both";
 }
 
 }  // namespace
