@@ -6,6 +6,7 @@
 #include "dialog_box1.h"
 #include "nelk.h"
 #include "nelk_ids.h"
+#include "picture_button.h"
 #include "window/zeq_client.h"
 #include "window/zeq_frame.h"
 
@@ -124,11 +125,13 @@ VOID MainWindowCommand(ZeqInstance* pInst) {
     ZeqCommandBegin(pInst);
     switch (pInst->usCmd) {
         case ID_BUTTON_CHECK:
+            PaintPictureButton(pInst, ID_BITMAP_CHECK);
+            break;
         case ID_BUTTON_CROSS:
+            PaintPictureButton(pInst, ID_BITMAP_CROSS);
+            break;
         case ID_BUTTON_QUESTION:
-            /* FIXME: BN_PAINT is to draw the button's picture with PaintPictureButton (bitmap
-             * 10028, 10029 or 10034), which is not written yet; until then these user buttons
-             * show no picture. Every other notification of theirs does nothing. */
+            PaintPictureButton(pInst, ID_BITMAP_QUESTION);
             break;
         case ID_BUTTON_DIALOG:
             DialogButtonCommand(pInst);

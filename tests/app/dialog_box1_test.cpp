@@ -13,13 +13,6 @@
 #include "window/zeq_load.h"
 #include "window/zeq_runtime.h"
 
-// The application globals the dialog code and the run-time read; the program defines them in
-// its entry file.
-HAB habMain = NULLHANDLE;
-HMODULE hmodResources = NULLHANDLE;
-HWND hwndHelp = NULLHANDLE;
-BOOL fAppQuickHelp = 0;
-
 namespace {
 
 constexpr ULONG WM_OUTER_RUN = WM_USER + 1;  // inside the first run
