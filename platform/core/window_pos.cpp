@@ -2,9 +2,10 @@
 //
 // WinSetWindowPos lets the window adjust the change first (WM_ADJUSTWINDOWPOS, unless
 // SWP_NOADJUST), applies it, repaints what it uncovers and exposes, and then tells the window:
-// WM_MOVE (to CS_MOVENOTIFY classes), WM_SIZE with the old and the new size, WM_SHOW. A frame's
-// normal position and size are kept in its restore words (QWS_XRESTORE ...) while it is neither
-// minimised nor maximised, so restoring gives them back.
+// WM_MOVE (to CS_MOVENOTIFY classes), WM_SIZE with the old and the new size, WM_SHOW. Minimising
+// or maximising a frame that is neither keeps its normal position and size in its restore words
+// (QWS_XRESTORE ...), so restoring gives them back; until then the words are 0, which tells a new
+// frame from one that has been minimised or maximised.
 #include <algorithm>
 #include <cstring>
 
@@ -194,7 +195,6 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
         w->y = placed.y;
         w->cx = placed.cx;
         w->cy = placed.cy;
-        remember_restore(*w);
         if (fl & SWP_ZORDER) move_in_z_order(*w, swp.hwndInsertBehind);
         // Activating a top-level window brings it to the front.
         if ((fl & SWP_ACTIVATE) && w->parent->hwnd == HWND_DESKTOP) move_in_z_order(*w, HWND_TOP);

@@ -240,7 +240,8 @@ TEST_F(Geometry, RestoreWordsKeepTheNormalPlaceWhileMinimisedOrMaximised) {
         return swp.fl & (SWP_MINIMIZE | SWP_MAXIMIZE);
     };
 
-    // Minimising a window that was never moved keeps the place it was made at.
+    // A new window has no restore place; minimising keeps the place it was made at.
+    EXPECT_EQ(restore_words(hwnd), (Placement{0, 0, 0, 0}));
     forget();
     ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_MINIMIZE));
     EXPECT_EQ(state(), WS_MINIMIZED);
@@ -265,10 +266,10 @@ TEST_F(Geometry, RestoreWordsKeepTheNormalPlaceWhileMinimisedOrMaximised) {
     EXPECT_EQ(g_notes.back(),
               (Note{hwnd, WM_SIZE, packed(minimised.cx, minimised.cy), packed(normal.cx, normal.cy)}));
 
-    // While normal, the restore words follow the window.
+    // While normal, moves leave the restore words alone; the next maximise records the new place.
     const Placement moved{120, 70, 260, 180};
     ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, moved.x, moved.y, moved.cx, moved.cy, SWP_MOVE | SWP_SIZE));
-    EXPECT_EQ(restore_words(hwnd), moved);
+    EXPECT_EQ(restore_words(hwnd), normal);
 
     ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE));
     EXPECT_EQ(state(), WS_MAXIMIZED);
