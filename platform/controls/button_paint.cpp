@@ -48,21 +48,6 @@ void fill(HPS hps, RECTL rect, LONG color) {
     if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
 }
 
-// Every other pixel of the rectangle's edge, in the text colour.
-void draw_dotted_rect(HPS hps, const RECTL& rect, LONG color) {
-    auto dot = [&](LONG x, LONG y) {
-        if (((x + y) & 1) == 0) fill(hps, RECTL{x, y, x + 1, y + 1}, color);
-    };
-    for (LONG x = rect.xLeft; x < rect.xRight; ++x) {
-        dot(x, rect.yBottom);
-        dot(x, rect.yTop - 1);
-    }
-    for (LONG y = rect.yBottom + 1; y < rect.yTop - 1; ++y) {
-        dot(rect.xLeft, y);
-        dot(rect.xRight - 1, y);
-    }
-}
-
 // The text in rect with flags (placement), and the focus emphasis round it when asked.
 void draw_label(HPS hps, const std::string& text, RECTL rect, const Colors& colors, ULONG placement,
                 bool focus) {
@@ -78,7 +63,7 @@ void draw_label(HPS hps, const std::string& text, RECTL rect, const Colors& colo
     around.yBottom = std::max(around.yBottom, rect.yBottom);
     around.xRight = std::min(around.xRight, rect.xRight);
     around.yTop = std::min(around.yTop, rect.yTop);
-    draw_dotted_rect(hps, around, colors.text);
+    draw_focus_rect(hps, around, colors.text);
 }
 
 void draw_push_button(HPS hps, HWND hwnd, const Button& button, RECTL rect) {

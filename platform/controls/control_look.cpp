@@ -18,7 +18,10 @@ LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG o
         sizeof rgb) {
         return fallback;
     }
-    // Values below 16 are indexes; the darkest blues are drawn as black or as 0x000010.
+    return rgb_color(rgb);
+}
+
+LONG rgb_color(ULONG rgb) {
     if (rgb < 16) return rgb == 0 ? CLR_BLACK : 0x000010;
     return static_cast<LONG>(rgb);
 }
@@ -39,6 +42,31 @@ void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width) {
     }
 }
 
+void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color) {
+    const LONG cx = rect.xRight - rect.xLeft, cy = rect.yTop - rect.yBottom;
+    const LONG rows = std::max<LONG>(2, std::min(cx, cy) / 3);  // apex to base
+    const LONG mid_x = rect.xLeft + cx / 2, mid_y = rect.yBottom + cy / 2;
+    GpiSetColor(hps, color);
+    for (LONG row = 0; row < rows; ++row) {
+        const LONG half = row;
+        const LONG step = row - rows / 2;  // the triangle's middle row at the centre
+        switch (pointing) {
+            case Pointing::kUp:
+                draw_line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step);
+                break;
+            case Pointing::kDown:
+                draw_line(hps, mid_x - half, mid_y + step, mid_x + half, mid_y + step);
+                break;
+            case Pointing::kLeft:
+                draw_line(hps, mid_x + step, mid_y - half, mid_x + step, mid_y + half);
+                break;
+            case Pointing::kRight:
+                draw_line(hps, mid_x - step, mid_y - half, mid_x - step, mid_y + half);
+                break;
+        }
+    }
+}
+
 FieldColors field_colors(HWND hwnd, bool enabled) {
     FieldColors colors{};
     colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
@@ -52,10 +80,45 @@ FieldColors field_colors(HWND hwnd, bool enabled) {
     return colors;
 }
 
+namespace {
+
+void fill_nonempty(HPS hps, RECTL rect, LONG color) {
+    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
+}
+
+}  // namespace
+
+void draw_field_border(HPS hps, const RECTL& rect) {
+    draw_edge(hps, rect, false, 1);
+    const LONG left = rect.xLeft + 1, bottom = rect.yBottom + 1, right = rect.xRight - 1, top = rect.yTop - 1;
+    fill_nonempty(hps, RECTL{left, top - 1, right, top}, SYSCLR_WINDOWFRAME);
+    fill_nonempty(hps, RECTL{left, bottom, left + 1, top - 1}, SYSCLR_WINDOWFRAME);
+    fill_nonempty(hps, RECTL{left + 1, bottom, right, bottom + 1}, SYSCLR_BUTTONMIDDLE);
+    fill_nonempty(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
+}
+
 void draw_raised_face(HPS hps, const RECTL& rect) {
     RECTL face = rect;
     WinFillRect(hps, &face, SYSCLR_BUTTONMIDDLE);
     draw_edge(hps, rect, true, 2);
+}
+
+void draw_focus_rect(HPS hps, const RECTL& rect, LONG color) {
+    const LONG right = rect.xRight - 1, top = rect.yTop - 1;
+    if (right <= rect.xLeft || top <= rect.yBottom) return;
+    const auto dot = [&](LONG x, LONG y) {
+        if (((x + y) & 1) != 0) return;
+        RECTL pixel{x, y, x + 1, y + 1};
+        WinFillRect(hps, &pixel, color);
+    };
+    for (LONG x = rect.xLeft; x <= right; ++x) {
+        dot(x, rect.yBottom);
+        dot(x, top);
+    }
+    for (LONG y = rect.yBottom + 1; y < top; ++y) {
+        dot(rect.xLeft, y);
+        dot(right, y);
+    }
 }
 
 void draw_system_menu_glyph(HPS hps, const RECTL& rect) {

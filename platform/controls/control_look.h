@@ -12,6 +12,9 @@ void draw_line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1);
 // A colour from a presentation parameter (the RGB attribute rgb_id, or the index attribute
 // index_id turned into RGB), or fallback when the window has neither.
 LONG color_param(HWND hwnd, ULONG rgb_id, ULONG index_id, LONG fallback, ULONG options = 0);
+// The colour value that draws an RGB value: drawing calls take 0..15 as indexes, so the darkest
+// blues are drawn as black or as 0x000010.
+LONG rgb_color(ULONG rgb);
 
 // The colours of a control that shows text on a field of its own (entry fields, list boxes),
 // from its presentation parameters: the field (its own only, since an owner's background is a
@@ -29,8 +32,17 @@ FieldColors field_colors(HWND hwnd, bool enabled);
 // Draws a raised (light top and left, dark bottom and right) or sunken edge, `width` pixels wide,
 // just inside rect; the inside is left alone.
 void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);
+// A filled triangle pointing up, down, left or right, centred in rect, a third of its smaller
+// side from apex to base (an arrow button's glyph).
+enum class Pointing { kUp, kDown, kLeft, kRight };
+void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color);
+// The old platform's border of a field of items (list boxes, containers): a sunken edge and,
+// inside it, a black line at the top and left and a face-coloured one at the bottom and right.
+void draw_field_border(HPS hps, const RECTL& rect);
 // Fills rect with the control face colour (SYSCLR_BUTTONMIDDLE) and draws a raised edge round it.
 void draw_raised_face(HPS hps, const RECTL& rect);
+// The focus emphasis: every other pixel along the inside of rect, in color.
+void draw_focus_rect(HPS hps, const RECTL& rect, LONG color);
 
 // The old platform's system-menu button: a raised face with a light bar across its middle,
 // shadowed and outlined in black.

@@ -38,23 +38,6 @@ void draw_border(HPS hps, const RECTL& rect) {
     fill(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
 }
 
-// Every other pixel along the inside of rect.
-void draw_dotted_rect(HPS hps, const RECTL& rect, LONG color) {
-    const LONG right = rect.xRight - 1, top = rect.yTop - 1;
-    if (right <= rect.xLeft || top <= rect.yBottom) return;
-    const auto dot = [&](LONG x, LONG y) {
-        if (((x + y) & 1) == 0) fill(hps, RECTL{x, y, x + 1, y + 1}, color);
-    };
-    for (LONG x = rect.xLeft; x <= right; ++x) {
-        dot(x, rect.yBottom);
-        dot(x, top);
-    }
-    for (LONG y = rect.yBottom + 1; y < top; ++y) {
-        dot(rect.xLeft, y);
-        dot(right, y);
-    }
-}
-
 // Inverts every pixel of rect (a border thicker than half the rectangle fills it).
 void invert(HPS hps, RECTL rect) {
     const LONG thick = std::max(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
@@ -119,7 +102,7 @@ void paint_list_box(HWND hwnd, ListBox& box) {
     if (box.has_focus && box.items.valid(box.cursor) && box.cursor >= box.top) {
         const RECTL rect = item_rect(hwnd, box, box.cursor);
         if (rect.yTop > area.yBottom && height > 2) {
-            draw_dotted_rect(hps, rect, box.items.at(box.cursor).selected ? colors.hilite_text : colors.text);
+            draw_focus_rect(hps, rect, box.items.at(box.cursor).selected ? colors.hilite_text : colors.text);
         }
     }
     draw_border(hps, whole);  // last: it covers what a partly shown item drew beyond the area

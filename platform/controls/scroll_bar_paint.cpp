@@ -11,34 +11,6 @@ namespace pm::controls {
 
 namespace {
 
-// A filled triangle pointing up, down, left or right, centred in rect, drawn a line at a time.
-enum class Pointing { kUp, kDown, kLeft, kRight };
-
-void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color) {
-    const LONG cx = rect.xRight - rect.xLeft, cy = rect.yTop - rect.yBottom;
-    const LONG rows = std::max<LONG>(2, std::min(cx, cy) / 3);  // apex to base
-    const LONG mid_x = rect.xLeft + cx / 2, mid_y = rect.yBottom + cy / 2;
-    GpiSetColor(hps, color);
-    for (LONG row = 0; row < rows; ++row) {
-        const LONG half = row;
-        const LONG step = row - rows / 2;  // the triangle's middle row at the centre
-        switch (pointing) {
-            case Pointing::kUp:
-                draw_line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step);
-                break;
-            case Pointing::kDown:
-                draw_line(hps, mid_x - half, mid_y + step, mid_x + half, mid_y + step);
-                break;
-            case Pointing::kLeft:
-                draw_line(hps, mid_x + step, mid_y - half, mid_x + step, mid_y + half);
-                break;
-            case Pointing::kRight:
-                draw_line(hps, mid_x - step, mid_y - half, mid_x - step, mid_y + half);
-                break;
-        }
-    }
-}
-
 void draw_arrow(HPS hps, const ScrollLayout& layout, Span span, bool back, bool pressed, bool usable) {
     if (span.length() <= 0 || layout.breadth <= 0) return;
     RECTL rect = rect_of(layout, span);
