@@ -27,5 +27,9 @@
 #include "pm/ctl_msgbox.h"
 #include "pm/ctl_dialog.h"
 #include "pm/ctl_menu.h"
+#include "pm/ctl_slider.h"
+#include "pm/ctl_valueset.h"
+#include "pm/ctl_notebook.h"
+#include "pm/ctl_container.h"
 
 #endif

@@ -101,6 +101,11 @@ typedef struct _POINTL {
     LONG y;
 } POINTL, *PPOINTL;
 
+typedef struct _SIZEL {
+    LONG cx;
+    LONG cy;
+} SIZEL, *PSIZEL;
+
 typedef struct _RECTL {
     LONG xLeft;
     LONG yBottom;
