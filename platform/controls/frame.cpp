@@ -11,6 +11,7 @@
 
 #include "controls/controls.h"
 #include "controls/frame.h"
+#include "controls/menu.h"
 #include "help/help_manager.h"
 
 namespace pm::controls {
@@ -303,6 +304,14 @@ USHORT system_key_command(USHORT flags, USHORT vk) {
     }
 }
 
+// Alt and the mnemonic of an action-bar item, which nothing in the frame took: that item's
+// pull-down opens, as F10 and the letter would open it.
+bool action_bar_mnemonic(HWND hwnd, USHORT flags, USHORT character) {
+    if ((flags & (KC_ALT | KC_CTRL | KC_KEYUP)) != KC_ALT) return false;
+    const HWND action_bar = WinWindowFromID(hwnd, FID_MENU);
+    return action_bar != NULLHANDLE && pick_by_mnemonic(action_bar, character);
+}
+
 MRESULT key(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Frame* state = frame_of(hwnd);
     if (state != nullptr && track_key(hwnd, *state, mp1, mp2)) return MRFROMLONG(TRUE);
@@ -310,6 +319,7 @@ MRESULT key(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(command), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
         return MRFROMLONG(TRUE);
     }
+    if (action_bar_mnemonic(hwnd, SHORT1FROMMP(mp1), SHORT1FROMMP(mp2))) return MRFROMLONG(TRUE);
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 

@@ -112,6 +112,11 @@ HWND root_of(HWND hwnd);
 bool start_menu_mode(HWND hwnd, Menu& menu, bool open);
 // Ends the menu mode hwnd takes part in (nothing when it is not in one).
 void end_menu_mode(HWND hwnd);
+// Does a selectable item of the menu hwnd have the mnemonic? False for a window that is no menu.
+bool has_mnemonic_item(HWND hwnd, USHORT character);
+// Alt and a letter outside menu mode: when an item of the menu hwnd has that mnemonic, menu mode
+// starts and the item is picked (an action-bar item's pull-down opens); false otherwise.
+bool pick_by_mnemonic(HWND hwnd, USHORT character);
 // What selecting an item with a pull-down does to it: nothing, open it (the pointer), or open it
 // with its first item highlighted (the keyboard).
 enum class Open { kNo, kPullDown, kPullDownAndFirstItem };

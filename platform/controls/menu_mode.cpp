@@ -357,6 +357,24 @@ bool start_menu_mode(HWND hwnd, Menu& menu, bool open) {
     return true;
 }
 
+bool has_mnemonic_item(HWND hwnd, USHORT character) {
+    const Menu* menu = menu_of(hwnd);
+    if (menu == nullptr || character == 0) return false;
+    for (LONG index = 0; valid_index(*menu, index); ++index) {
+        const MenuItem& item = item_at(*menu, index);
+        if (is_selectable(item) && matches_mnemonic(item.text.c_str(), character)) return true;
+    }
+    return false;
+}
+
+bool pick_by_mnemonic(HWND hwnd, USHORT character) {
+    Menu* menu = menu_of(hwnd);
+    if (menu == nullptr || menu->mode.active || !has_mnemonic_item(hwnd, character)) return false;
+    if (!start_menu_mode(hwnd, *menu, false)) return false;
+    if (Menu* started = menu_of(hwnd); started != nullptr && started->mode.active) on_mnemonic(hwnd, *started, character);
+    return true;
+}
+
 void end_menu_mode(HWND hwnd) {
     const HWND root = root_of(hwnd);
     Menu* state = menu_of(root);

@@ -32,6 +32,7 @@
 #include <span>
 #include <vector>
 
+#include "controls/menu.h"
 #include "core/handle_table.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
@@ -156,15 +157,24 @@ bool translate_accelerator(HAB, QMSG& message) {
     const HACCEL queue_table =
         self != nullptr && self->queue != nullptr ? self->queue->accel_table : NULLHANDLE;
 
-    std::lock_guard guard(wm_lock());
-    Window* window = find_window(message.hwnd);
-    const Window* frame = window != nullptr ? top_level_of(*window) : nullptr;
-    if (frame == nullptr) return false;
-    for (const HACCEL haccel : {frame->accel_table, queue_table}) {
-        const AccelTable* table = find_table(haccel);
-        if (table != nullptr && translate_with(table->entries, key, frame->hwnd, message)) return true;
+    HWND frame = NULLHANDLE;
+    {
+        std::lock_guard guard(wm_lock());
+        Window* window = find_window(message.hwnd);
+        const Window* top = window != nullptr ? top_level_of(*window) : nullptr;
+        if (top == nullptr) return false;
+        for (const HACCEL haccel : {top->accel_table, queue_table}) {
+            const AccelTable* table = find_table(haccel);
+            if (table != nullptr && translate_with(table->entries, key, top->hwnd, message)) return true;
+        }
+        if (translate_with(kSystemEntries, key, top->hwnd, message)) return true;
+        frame = top->hwnd;
     }
-    return translate_with(kSystemEntries, key, frame->hwnd, message);
+    // Alt and the mnemonic of an item of the frame's action bar go to the frame, which opens it.
+    if ((key.flags & (KC_ALT | KC_CTRL | KC_KEYUP)) != KC_ALT || key.character == 0) return false;
+    if (!pm::controls::has_mnemonic_item(WinWindowFromID(frame, FID_MENU), key.character)) return false;
+    message.hwnd = frame;
+    return true;
 }
 
 }  // namespace pm::input

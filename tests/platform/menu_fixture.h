@@ -64,6 +64,9 @@ inline MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_BUTTON1DOWN:
             g_notices.push_back({msg, SHORT1FROMMP(mp1), 0, 0, NULLHANDLE});
             return nullptr;
+        case WM_CHAR:  // id: the character
+            g_notices.push_back({msg, SHORT1FROMMP(mp2), SHORT1FROMMP(mp1), 0, NULLHANDLE});
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

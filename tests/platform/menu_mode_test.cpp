@@ -151,6 +151,32 @@ TEST_F(MenuModeTest, MnemonicsOpenAndChooseButNeverADisabledItem) {
     EXPECT_FALSE(WinIsWindowVisible(pull_down_of(menu, 10006)));
 }
 
+// Alt and the mnemonic of an action-bar item open its pull-down before the focus window sees the
+// key; Alt and a letter that no item has reaches the focus window as usual.
+TEST_F(MenuModeTest, AltAndAnActionBarMnemonicOpenItsPullDown) {
+    const HWND menu = action_bar();
+    const auto alt_type = [&](char character) {
+        pm::input::key_pressed(VK_ALT, 0x38, 0);
+        type(character);
+        pm::input::key_released(VK_ALT, 0x38, 0);
+        pump();
+    };
+    alt_type('z');
+    EXPECT_FALSE(WinIsWindowVisible(pull_down_of(menu, 10006)));
+    const auto had = [&](char character) {
+        for (const Notice& notice : notices(WM_CHAR)) {
+            if (notice.id == character && (notice.flag & KC_KEYUP) == 0) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(had('z'));
+    g_notices.clear();
+    alt_type('E');  // case-insensitive
+    EXPECT_TRUE(WinIsWindowVisible(pull_down_of(menu, 200)));
+    EXPECT_EQ(selected_id(menu), 200);
+    EXPECT_FALSE(had('E')) << "the focus window had the key";
+}
+
 // ---- The pointer ----
 
 TEST_F(MenuModeTest, PressOpensDragAndReleaseChooses) {
