@@ -1,10 +1,5 @@
 // The common client window procedure (see zeq_client.h). The procedure decodes and forwards; each
 // message it acts on has a handler below, given the window's instance record.
-//
-// FIXME: WM_SIZE (proportional resizing of the children, `ZeqScaleChildren`), WM_DRAWITEM and
-// WM_MEASUREITEM (multi-column list items, `ZeqDrawListItem` and `ZeqMeasureListItem`) are not
-// handled yet: those routines do not exist, so the three messages go to WinDefWindowProc like
-// any message not named here.
 #include "window/zeq_client.h"
 
 #include "modal/zeq_modal.h"
@@ -12,6 +7,9 @@
 #include "window/zeq_dlgchar.h"
 #include "window/zeq_frame.h"
 #include "window/zeq_instance.h"
+#include "window/zeq_listitem.h"
+#include "window/zeq_presparams.h"
+#include "window/zeq_scale.h"
 
 // The window id of the client's frame: the id quick help and help fall-backs use for the client.
 static USHORT ZeqFrameIdOf(HWND hwnd) { return WinQueryWindowUShort(ZeqFrameOf(hwnd), QWS_ID); }
@@ -20,17 +18,6 @@ static USHORT ZeqFrameIdOf(HWND hwnd) { return WinQueryWindowUShort(ZeqFrameOf(h
 static VOID ZeqQuickHelpForce(ZeqInstance* pInst, USHORT usId) {
     pInst->usHelpId = ZEQ_HELPID_FORCE;
     ZeqQuickHelpTrack(pInst, usId);
-}
-
-// A colour from the window's presentation parameters: the RGB attribute, then the index
-// attribute, each overriding on success; `lDefault` when neither is set. The index query names
-// the index attribute as id2 with QPF_ID1COLORINDEX, so it gives the index itself, not its RGB.
-static LONG ZeqPresColor(HWND hwnd, ULONG idRgb, ULONG idIndex, LONG lDefault) {
-    LONG lColor = lDefault;
-    LONG lValue = 0;
-    if (WinQueryPresParam(hwnd, idRgb, 0, NULL, sizeof lValue, &lValue, 0) != 0) lColor = lValue;
-    if (WinQueryPresParam(hwnd, 0, idIndex, NULL, sizeof lValue, &lValue, QPF_ID1COLORINDEX) != 0) lColor = lValue;
-    return lColor;
 }
 
 // WM_INITDLG, sent once all the children exist. The association is made even without a help
@@ -119,10 +106,15 @@ MRESULT ZeqDefClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_MOVE:
             if (pInst->fsOptions & ZEQ_OPT_MOVEPAINT) WinPostMsg(hwnd, WM_PAINT, 0, 0);
             break;
+        case WM_SIZE:
+            if (pInst->fsOptions & ZEQ_OPT_SCALECHILDREN) ZeqScaleChildren(hwnd, mp1, mp2);
+            break;
         case WM_PAINT: ZeqClientPaint(pInst); break;
         case WM_TIMER: return ZeqClientTimer(hwnd, mp1);
         case WM_MENUSELECT: ZeqQuickHelpTrack(pInst, SHORT1FROMMP(mp1)); break;
         case WM_MENUEND: ZeqClientMenuEnd(pInst, mp1); break;
+        case WM_DRAWITEM: return ZeqDrawListItem(hwnd, mp1, mp2);
+        case WM_MEASUREITEM: return ZeqMeasureListItem(hwnd, mp1, mp2);
         case WM_CONTROLPOINTER: ZeqClientControlPointer(pInst, hwnd, mp1); break;
         case WM_INITDLG: return ZeqClientInitDlg(pInst, hwnd, mp2);
         case WM_ERASEBACKGROUND: return 0;  // the application paints its own background

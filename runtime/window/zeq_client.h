@@ -3,9 +3,11 @@
  * `ZeqDefClientProc` makes a plain client window behave like a dialog: at WM_INITDLG it records
  * the creation parameter, ties the frame to the help instance, remembers the default push button
  * and takes its colours from presentation parameters; it gives keys to keyboard navigation,
- * answers the help manager, feeds quick help with the id of whatever the user points at or works
- * with, and at WM_DESTROY unregisters the frame and ends the instance record. Whatever it does not
- * handle, and every message of a window without a record, goes to WinDefWindowProc.
+ * rescales the children on WM_SIZE when the record's options ask for it, measures and draws
+ * owner-drawn list box items in columns, answers the help manager, feeds quick help with the id
+ * of whatever the user points at or works with, and at WM_DESTROY unregisters the frame and ends
+ * the instance record. Whatever it does not handle, and every message of a window without a
+ * record, goes to WinDefWindowProc.
  *
  * Threads: clients, their records and `hwndHelp` belong to the application's user-interface
  * thread; nothing here is locked (the window registry locks itself). */

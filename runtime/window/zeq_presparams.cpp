@@ -1,4 +1,4 @@
-// Presentation-parameter blocks: copying with font sizes filled in, and applying.
+// Presentation parameters: blocks copied with font sizes filled in and applied, and colours read.
 #include "window/zeq_presparams.h"
 
 #include <cctype>
@@ -91,4 +91,14 @@ VOID ZeqApplyPresParams(HWND hwnd, PRESPARAMS* pPresParams) {
     for (PBYTE pbParam; (pbParam = NextParam(pPresParams, &ulOffset)) != nullptr;)
         WinSetPresParam(hwnd, ZeqReadULong(pbParam), ZeqReadULong(pbParam + sizeof(ULONG)),
                         pbParam + cbParamHeader);
+}
+
+// The index query names the index attribute as id2 with QPF_ID1COLORINDEX, so it gives the index
+// itself, not its RGB.
+LONG ZeqPresColor(HWND hwnd, ULONG idRgb, ULONG idIndex, LONG lDefault) {
+    LONG lColor = lDefault;
+    LONG lValue = 0;
+    if (WinQueryPresParam(hwnd, idRgb, 0, NULL, sizeof lValue, &lValue, 0) != 0) lColor = lValue;
+    if (WinQueryPresParam(hwnd, 0, idIndex, NULL, sizeof lValue, &lValue, QPF_ID1COLORINDEX) != 0) lColor = lValue;
+    return lColor;
 }

@@ -1,5 +1,6 @@
-/* Presentation-parameter blocks taken from templates: a copy with the font sizes a template
- * leaves to the system filled in, and setting a block's entries on a window.
+/* Presentation parameters: blocks taken from templates (a copy with the font sizes a template
+ * leaves to the system filled in, and setting a block's entries on a window), and reading a
+ * window's colours.
  *
  * A block is a ULONG cb, then entries of ULONG id, ULONG cb and cb bytes of value, 8 + cb bytes
  * each, that should use up the block's cb exactly. An entry that would reach past the block's cb
@@ -19,5 +20,9 @@ PRESPARAMS* ZeqCopyPresParams(PRESPARAMS* pPresParams);
 
 /* WinSetPresParam for each entry in order; nothing for NULL. */
 VOID ZeqApplyPresParams(HWND hwnd, PRESPARAMS* pPresParams);
+
+/* A colour of the window: the RGB attribute `idRgb`, then the index attribute `idIndex`, each
+ * overriding on success; `lDefault` when neither is set. Parameters the window inherits count. */
+LONG ZeqPresColor(HWND hwnd, ULONG idRgb, ULONG idIndex, LONG lDefault);
 
 #endif

@@ -475,6 +475,25 @@ TEST_F(ZeqClientTest, MoveRepaintsOnlyWithTheOption) {
     }
 }
 
+// WM_SIZE rescales the children only with the resizing option, and gets the default processing in
+// every case. 400 to 800 wide: x 10 -> 20, cx 60 -> 120; y and cy stay.
+TEST_F(ZeqClientTest, SizeScalesTheChildrenOnlyWithTheOption) {
+    const MPARAM mpOld = MPFROM2SHORT(400, 300), mpNew = MPFROM2SHORT(800, 300);
+    for (const USHORT fsOptions : {USHORT{0}, USHORT{ZEQ_OPT_MOVEPAINT}, USHORT{ZEQ_OPT_SCALECHILDREN}}) {
+        ASSERT_TRUE(WinSetWindowPos(hwndPlain, HWND_TOP, 10, 10, 60, 20, SWP_MOVE | SWP_SIZE | SWP_NOADJUST));
+        pInst->fsOptions = fsOptions;
+        EXPECT_EQ(ZeqDefClientProc(hwndClient, WM_SIZE, mpOld, mpNew),
+                  WinDefWindowProc(hwndClient, WM_SIZE, mpOld, mpNew));
+        const bool fScaled = (fsOptions & ZEQ_OPT_SCALECHILDREN) != 0;
+        SWP swp{};
+        WinQueryWindowPos(hwndPlain, &swp);
+        EXPECT_EQ(swp.x, fScaled ? 20 : 10) << fsOptions;
+        EXPECT_EQ(swp.cx, fScaled ? 120 : 60) << fsOptions;
+        EXPECT_EQ(swp.y, 10) << fsOptions;
+        EXPECT_EQ(swp.cy, 20) << fsOptions;
+    }
+}
+
 // WM_DESTROY unregisters the frame and ends the record without the default processing; the real
 // destruction later finds no record.
 TEST_F(ZeqClientTest, DestroyUnregistersTheFrameAndFreesTheRecord) {
