@@ -768,4 +768,79 @@ TEST_F(NelkTextDialog, QuickHelpWorksOverBothWindowsWhileItRuns) {
     EXPECT_NE(overMain->cx, overReturn->cx) << "the same description over both";
 }
 
+// The main window's controls where a dump shows them: each one's rectangle relative to the
+// client's lower-left corner, and the client's size.
+struct Layout {
+    Rect client;
+    std::vector<Rect> controls;  // in the template's order
+};
+
+Layout layout_of(const JsonValue& dump) {
+    Layout layout;
+    const JsonValue* frame = main_frame(dump);
+    if (frame == nullptr) return layout;
+    const JsonValue* client = child_with_id(dump, number_of(*frame, "hwnd"), FID_CLIENT);
+    if (client == nullptr) return layout;
+    layout.client = rect_of(*client);
+    for (const std::int64_t id : {10005, 10023, 10024, 10025, 10003, 10022}) {
+        const JsonValue* control = child_with_id(dump, number_of(*client, "hwnd"), id);
+        if (control == nullptr) return Layout{};
+        Rect rcl = rect_of(*control);
+        rcl.x -= layout.client.x;
+        rcl.y -= layout.client.y;
+        layout.controls.push_back(rcl);
+    }
+    return layout;
+}
+
+// Dragging the main window's lower-right corner with the mouse makes it larger, and its controls
+// keep their places and sizes in proportion to the client (within a pixel of rounding). After
+// minimising and restoring it, the controls are back where they were (within rounding).
+TEST_F(NelkStartup, ResizingTheMainWindowKeepsItsLayout) {
+    const JsonValue before = layout();
+    const JsonValue* frame = main_frame(before);
+    ASSERT_NE(frame, nullptr);
+    const Rect rclFrame = rect_of(*frame);
+    const std::int64_t xCorner = rclFrame.x + rclFrame.cx - 2;
+    const std::int64_t yCorner = rclFrame.y + 2;
+    const std::string drag = "move " + std::to_string(xCorner) + " " + std::to_string(yCorner) +
+                             "\ndown 1\nmove " + std::to_string(xCorner + 200) + " " +
+                             std::to_string(yCorner - 100) + "\nup 1\n";
+    const Outcome nelk = run(path("nelk"), {},
+                             "key Enter\n" + drag + "dump resized.json\nshot resized.png\n" +
+                                 "key Alt+F9\ndump minimised.json\nkey Alt+F5\ndump restored.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself && nelk.exit_code == 0) << nelk.err;
+    const std::optional<JsonValue> resized = read_dump(path("resized.json"));
+    const std::optional<JsonValue> restored = read_dump(path("restored.json"));
+    ASSERT_TRUE(resized && restored) << "the program ended early";
+
+    const Layout start = layout_of(before);
+    const Layout large = layout_of(*resized);
+    const Layout back = layout_of(*restored);
+    ASSERT_EQ(start.controls.size(), 6u);
+    ASSERT_EQ(large.controls.size(), 6u);
+    ASSERT_EQ(back.controls.size(), 6u);
+    EXPECT_EQ(large.client.cx, start.client.cx + 200) << "the drag did not widen the window";
+    EXPECT_EQ(large.client.cy, start.client.cy + 100) << "the drag did not heighten the window";
+    const auto scaled = [](std::int64_t value, std::int64_t from, std::int64_t to) {
+        return (value * (to + 1) + from / 2) / (from + 1);
+    };
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const Rect& a = start.controls[i];
+        const Rect& b = large.controls[i];
+        EXPECT_NEAR(b.x, scaled(a.x, start.client.cx, large.client.cx), 1);
+        EXPECT_NEAR(b.cx, scaled(a.cx, start.client.cx, large.client.cx), 1);
+        EXPECT_NEAR(b.y, scaled(a.y, start.client.cy, large.client.cy), 1);
+        EXPECT_NEAR(b.cy, scaled(a.cy, start.client.cy, large.client.cy), 1);
+        const Rect& c = back.controls[i];
+        EXPECT_NEAR(c.x, b.x, 2);
+        EXPECT_NEAR(c.y, b.y, 2);
+        EXPECT_NEAR(c.cx, b.cx, 2);
+        EXPECT_NEAR(c.cy, b.cy, 2);
+    }
+    EXPECT_EQ(back.client.cx, large.client.cx);
+    EXPECT_EQ(back.client.cy, large.client.cy);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "nelk_ids.h"
 #include "picture_button.h"
+#include "support/platform_fixture.h"
 #include "support/screen_probe.h"
 
 namespace {
@@ -33,23 +34,15 @@ MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return 0;
 }
 
-class PictureButton : public ::testing::Test {
+class PictureButton : public test_support::PlatformTest {
   protected:
     void SetUp() override {
-        hab = WinInitialize(0);
-        ASSERT_NE(hab, NULLHANDLE);
-        hmq = WinCreateMsgQueue(hab, 0);
-        ASSERT_NE(hmq, NULLHANDLE);
+        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        hwndOwner = WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, 100, 100, 300, 200, NULLHANDLE,
-                                    HWND_TOP, 1, nullptr, nullptr);
+        hwndOwner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, 100, 100, 300, 200,
+                                          NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
         ASSERT_NE(hwndOwner, NULLHANDLE);
         test_support::park_pointer();
-    }
-    void TearDown() override {
-        WinDestroyWindow(hwndOwner);
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
     }
 
     // A shown user button of that size, style and text, painted.
@@ -71,8 +64,6 @@ class PictureButton : public ::testing::Test {
         return n;
     }
 
-    HAB hab = NULLHANDLE;
-    HMQ hmq = NULLHANDLE;
     HWND hwndOwner = NULLHANDLE;
 };
 
