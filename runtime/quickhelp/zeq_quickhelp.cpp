@@ -9,9 +9,13 @@ HWND hwndQuickHelp = NULLHANDLE;
 CHAR szQuickHelpText[ZEQ_QUICKHELP_TEXTMAX] = "";
 HAB habQuickHelp = NULLHANDLE;
 HMODULE hmodQuickHelp = 0;
+HWND hwndQuickHelpText = NULLHANDLE;
 
 VOID ZeqQuickHelpTrack(ZeqInstance* pInst, USHORT usId) {
-    if (usId == pInst->usHelpId) return;
+    /* The same id again changes nothing, unless another client has put its own description in
+     * the shared text since: each client keeps its own id, and the pointer may come straight
+     * from a control of another client onto the one this client last described. */
+    if (usId == pInst->usHelpId && (usId == 0 || hwndQuickHelpText == pInst->hwnd)) return;
     /* With the switch off, a window whose id is already cleared has nothing left to hide. */
     if (!fQuickHelpOn && pInst->usHelpId == 0) return;
     pInst->usHelpId = fQuickHelpOn ? usId : 0;
@@ -39,6 +43,7 @@ VOID ZeqQuickHelpShow(ZeqInstance* pInst) {
             : 0;
     std::memcpy(szQuickHelpText, szEntry + ZEQ_QUICKHELP_PREFIX, cchText);
     szQuickHelpText[cchText] = '\0';
+    hwndQuickHelpText = pInst->hwnd;
 
     WinRegisterClass(pInst->hab, ZEQ_QUICKHELP_CLASS, fnwpQuickHelp,
                      CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS, 0);

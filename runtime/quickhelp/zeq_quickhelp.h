@@ -35,6 +35,7 @@ extern HWND hwndQuickHelp;                       /* the pop-up; NULLHANDLE until
 extern CHAR szQuickHelpText[ZEQ_QUICKHELP_TEXTMAX]; /* the text the pop-up shows */
 extern HAB habQuickHelp;        /* anchor block of the window that last started the timer */
 extern HMODULE hmodQuickHelp;   /* resource module of the window that last started the timer */
+extern HWND hwndQuickHelpText;  /* the client whose description `szQuickHelpText` holds */
 
 /* Pop-up state, owned by `fnwpQuickHelp`. */
 extern LONG cxScreen;           /* screen width, read once at the pop-up's WM_CREATE */

@@ -92,6 +92,7 @@ class QuickHelp : public test_support::PlatformTest {
         szQuickHelpText[0] = '\0';
         habQuickHelp = NULLHANDLE;
         hmodQuickHelp = 0;
+        hwndQuickHelpText = NULLHANDLE;
         cxQuickHelp = cyQuickHelp = 0;
         ptlQuickHelpLast = POINTL{0, 0};
         cxDesktop = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
@@ -287,6 +288,24 @@ TEST_F(QuickHelp, TheSameIdTwiceDoesNothingTheSecondTime) {
     EXPECT_STREQ(szQuickHelpText, "open a dialog box");
     wait(300ms);
     EXPECT_TRUE(shown()) << "the timer was not restarted";
+}
+
+// Each client keeps its own id but the text is shared: a client whose id is unchanged takes its
+// description back once another client has shown its own, as when the pointer goes straight from
+// a control of one window onto the one another window last described.
+TEST_F(QuickHelp, TheSameIdGivesItsTextBackAfterAnotherClientsDescription) {
+    point_at(300, 400);
+    inst.hwnd = described;
+    ZeqInstance other{};
+    other.hwnd = bare;
+    other.hab = hab;
+    ZeqQuickHelpTrack(&inst, kDialogId);
+    ZeqQuickHelpTrack(&other, kOneCharId);
+    EXPECT_STREQ(szQuickHelpText, "X");
+    ZeqQuickHelpTrack(&inst, kDialogId);
+    EXPECT_STREQ(szQuickHelpText, "open a dialog box");
+    EXPECT_EQ(inst.usHelpId, kDialogId);
+    EXPECT_EQ(other.usHelpId, kOneCharId);
 }
 
 TEST_F(QuickHelp, IdZeroOrAnIdWithoutEntryHidesAndKeepsTextAndTimer) {
