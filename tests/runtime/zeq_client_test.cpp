@@ -304,6 +304,7 @@ TEST_P(ZeqClientQuickHelp, IdAndDefaultResult) {
     const test_support::ModuleResources resources(QuickHelpStrings());
     pInst->usHelpId = c.usHelpIdBefore;
     std::strcpy(szQuickHelpText, "stale");
+    hwndQuickHelpText = hwndClient;  // the stale text is this client's own description
 
     const MRESULT mr = ZeqDefClientProc(hwndClient, c.msg, c.mp1, c.mp2);
 
