@@ -39,9 +39,9 @@ struct Slider {
     // offset then (position is the nearest one). Empty while the arm sits on its position.
     std::optional<LONG> free_offset;
     bool has_focus = false;
-    bool dragging = false;   // button 1 went down on the arm and is still held
-    LONG grab = 0;           // the pointer's distance along from the arm's middle
-    LONG drag_start = 0;     // the position when the drag began
+    bool dragging = false;  // button 1 went down on the arm and is still held
+    LONG grab = 0;          // the pointer's distance along from the arm's middle
+    LONG drag_start = 0;    // the position when the drag began
 
     LONG count() const { return static_cast<LONG>(scale.size()); }
     bool valid(LONG at) const { return at >= 0 && at < count(); }
@@ -57,8 +57,8 @@ struct Stretch {
 
 struct SliderLayout {
     bool vertical = false;
-    LONG length = 0;   // the window along
-    LONG breadth = 0;  // the window across
+    LONG length = 0;     // the window along
+    LONG breadth = 0;    // the window across
     LONG direction = 1;  // +1: position 0 at the left or bottom, -1: at the right or top
     LONG home = 0;       // along: the middle of the arm at position 0
     LONG travel = 0;     // pixels from there to the middle of the arm at the last position
@@ -66,9 +66,9 @@ struct SliderLayout {
     Stretch band;        // across: the arm
     Stretch shaft;       // along: the shaft, the arm's whole way
     Stretch shaft_across;
-    LONG outward = -1;   // across, from the band towards the scale: -1 below or left, +1 above or right
-    Stretch ticks;       // across: room for the longest tick mark, next to the band
-    Stretch texts;       // across: room for the scale texts, beyond the ticks
+    LONG outward = -1;  // across, from the band towards the scale: -1 below or left, +1 above or right
+    Stretch ticks;      // across: room for the longest tick mark, next to the band
+    Stretch texts;      // across: room for the scale texts, beyond the ticks
 };
 
 // The geometry of the slider as it is now; hps (of the window, for its font) measures the texts.

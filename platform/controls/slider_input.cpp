@@ -59,13 +59,24 @@ std::optional<LONG> key_target(HWND hwnd, const Slider& slider, USHORT virtual_k
     const SliderLayout layout = layout_of(hwnd, slider);
     LONG along = 0;  // the arrow's way along the shaft, in window coordinates
     switch (virtual_key) {
-        case VK_HOME: return 0;
-        case VK_END: return slider.count() - 1;
-        case VK_LEFT: along = layout.vertical ? 0 : -1; break;
-        case VK_RIGHT: along = layout.vertical ? 0 : 1; break;
-        case VK_DOWN: along = layout.vertical ? -1 : 0; break;
-        case VK_UP: along = layout.vertical ? 1 : 0; break;
-        default: return std::nullopt;
+        case VK_HOME:
+            return 0;
+        case VK_END:
+            return slider.count() - 1;
+        case VK_LEFT:
+            along = layout.vertical ? 0 : -1;
+            break;
+        case VK_RIGHT:
+            along = layout.vertical ? 0 : 1;
+            break;
+        case VK_DOWN:
+            along = layout.vertical ? -1 : 0;
+            break;
+        case VK_UP:
+            along = layout.vertical ? 1 : 0;
+            break;
+        default:
+            return std::nullopt;
     }
     if (along == 0) return std::nullopt;
     return step_from_arm(layout, slider, along * layout.direction);
@@ -125,8 +136,9 @@ MRESULT slider_char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const USHORT flags = SHORT1FROMMP(mp1);
     Slider* slider = slider_of(hwnd);
     const bool plain = (flags & KC_VIRTUALKEY) != 0 && (flags & (KC_SHIFT | KC_CTRL | KC_ALT)) == 0;
-    const std::optional<LONG> target =
-        plain && slider != nullptr && takes_input(hwnd) ? key_target(hwnd, *slider, SHORT2FROMMP(mp2)) : std::nullopt;
+    const std::optional<LONG> target = plain && slider != nullptr && takes_input(hwnd)
+                                           ? key_target(hwnd, *slider, SHORT2FROMMP(mp2))
+                                           : std::nullopt;
     if (!target) return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
     if ((flags & KC_KEYUP) == 0 && !slider->dragging) move_and_tell(hwnd, *slider, *target);
     return MRFROMLONG(TRUE);

@@ -7,6 +7,7 @@
 // The band is kArmBreadth pixels wide when the window has room, narrower when not. Along, the
 // arm's middle runs from the home position's place to the last position's, half an arm in from
 // the window's ends, and further in when the end positions' texts need it to stay whole.
+// A fixed spacing (control data) that fits shortens the shaft, which then starts at the home end.
 #include <algorithm>
 #include <cstdint>
 
@@ -16,9 +17,9 @@ namespace pm::controls {
 
 namespace {
 
-constexpr LONG kArmBreadth = 20;     // across, when there is room
-constexpr LONG kMinArmBreadth = 8;   // the band is never narrower, room or not
-constexpr LONG kTickGap = 2;         // between the band and the tick marks
+constexpr LONG kArmBreadth = 20;    // across, when there is room
+constexpr LONG kMinArmBreadth = 8;  // the band is never narrower, room or not
+constexpr LONG kTickGap = 2;        // between the band and the tick marks
 // Between the tick marks' room and the texts: more beside a vertical shaft, where a tick right
 // before a number would read as a minus sign.
 constexpr LONG kTextGapUnder = 1;
@@ -30,8 +31,8 @@ LONG rounded_ratio(std::int64_t numerator, std::int64_t denominator) {
 
 struct ScaleRoom {
     LONG ticks = 0;
-    LONG texts = 0;     // across
-    LONG home_text = 0; // along: the texts at the two ends
+    LONG texts = 0;      // across
+    LONG home_text = 0;  // along: the texts at the two ends
     LONG last_text = 0;
 };
 
@@ -58,7 +59,8 @@ void place_across(SliderLayout& layout, ULONG style, ScaleRoom room) {
     const LONG breadth = layout.breadth;
     const LONG text_gap = layout.vertical ? kTextGapBeside : kTextGapUnder;
     // No more room for ticks than leaves the band its least.
-    const LONG ticks = std::clamp<LONG>(room.ticks, 0, std::max<LONG>(breadth - kMinArmBreadth - kTickGap, 0));
+    const LONG ticks =
+        std::clamp<LONG>(room.ticks, 0, std::max<LONG>(breadth - kMinArmBreadth - kTickGap, 0));
     LONG scale = ticks > 0 ? kTickGap + ticks : 0;
     if (room.texts > 0) scale += (ticks > 0 ? text_gap : kTickGap) + room.texts;
     const LONG band = std::min(std::clamp<LONG>(breadth - scale, kMinArmBreadth, kArmBreadth), breadth);
@@ -140,7 +142,8 @@ SliderLayout layout_of(HWND hwnd, const Slider& slider, HPS hps) {
     WinQueryWindowRect(hwnd, &rect);
     SliderLayout layout;
     layout.vertical = (style & SLS_VERTICAL) != 0;
-    const LONG cx = std::max<LONG>(rect.xRight - rect.xLeft, 0), cy = std::max<LONG>(rect.yTop - rect.yBottom, 0);
+    const LONG cx = std::max<LONG>(rect.xRight - rect.xLeft, 0),
+               cy = std::max<LONG>(rect.yTop - rect.yBottom, 0);
     layout.length = layout.vertical ? cy : cx;
     layout.breadth = layout.vertical ? cx : cy;
     const ScaleRoom room = scale_room(hps, slider, layout.vertical);

@@ -28,37 +28,13 @@ struct Colors {
 Colors colors_of(HWND hwnd) {
     Colors colors{};
     colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND);
-    colors.text = WinIsWindowEnabled(hwnd)
-                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
-                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
+    colors.text =
+        WinIsWindowEnabled(hwnd)
+            ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+            : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
     colors.ribbon =
         color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
     return colors;
-}
-
-RECTL inset(RECTL rect, LONG by) {
-    return RECTL{rect.xLeft + by, rect.yBottom + by, rect.xRight - by, rect.yTop - by};
-}
-
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
-// Every other pixel along the inside of rect.
-void draw_focus_dots(HPS hps, const RECTL& rect, LONG color) {
-    const LONG right = rect.xRight - 1, top = rect.yTop - 1;
-    if (right <= rect.xLeft || top <= rect.yBottom) return;
-    const auto dot = [&](LONG x, LONG y) {
-        if (((x + y) & 1) == 0) fill(hps, RECTL{x, y, x + 1, y + 1}, color);
-    };
-    for (LONG x = rect.xLeft; x <= right; ++x) {
-        dot(x, rect.yBottom);
-        dot(x, top);
-    }
-    for (LONG y = rect.yBottom + 1; y < top; ++y) {
-        dot(rect.xLeft, y);
-        dot(right, y);
-    }
 }
 
 // The well between the edges, from the home end to the arm's middle: the ribbon strip.
@@ -66,26 +42,26 @@ void draw_ribbon(HPS hps, const SliderLayout& layout, const Slider& slider, cons
     const LONG middle = along_at(layout, arm_offset(layout, slider));
     RECTL ribbon = well;
     if (layout.vertical) {
-        if (layout.direction > 0) ribbon.yTop = std::min(ribbon.yTop, middle + 1);
-        else ribbon.yBottom = std::max(ribbon.yBottom, middle);
+        if (layout.direction > 0)
+            ribbon.yTop = std::min(ribbon.yTop, middle + 1);
+        else
+            ribbon.yBottom = std::max(ribbon.yBottom, middle);
     } else {
-        if (layout.direction > 0) ribbon.xRight = std::min(ribbon.xRight, middle + 1);
-        else ribbon.xLeft = std::max(ribbon.xLeft, middle);
+        if (layout.direction > 0)
+            ribbon.xRight = std::min(ribbon.xRight, middle + 1);
+        else
+            ribbon.xLeft = std::max(ribbon.xLeft, middle);
     }
-    fill(hps, ribbon, color);
+    fill_rect(hps, ribbon, color);
 }
 
-void draw_shaft(HPS hps, ULONG style, const SliderLayout& layout, const Slider& slider, const Colors& colors) {
+void draw_shaft(HPS hps, ULONG style, const SliderLayout& layout, const Slider& slider,
+                const Colors& colors) {
     const RECTL shaft = rect_of(layout, layout.shaft, layout.shaft_across);
     if (shaft.xRight - shaft.xLeft < 2 || shaft.yTop - shaft.yBottom < 2) return;
-    draw_edge(hps, shaft, false, 1);
-    const RECTL inner = inset(shaft, 1);
-    fill(hps, RECTL{inner.xLeft, inner.yTop - 1, inner.xRight, inner.yTop}, SYSCLR_WINDOWFRAME);
-    fill(hps, RECTL{inner.xLeft, inner.yBottom, inner.xLeft + 1, inner.yTop - 1}, SYSCLR_WINDOWFRAME);
-    fill(hps, RECTL{inner.xLeft + 1, inner.yBottom, inner.xRight, inner.yBottom + 1}, SYSCLR_BUTTONMIDDLE);
-    fill(hps, RECTL{inner.xRight - 1, inner.yBottom + 1, inner.xRight, inner.yTop - 1}, SYSCLR_BUTTONMIDDLE);
+    draw_field_border(hps, shaft);
     const RECTL well = inset(shaft, 2);
-    fill(hps, well, SYSCLR_BUTTONMIDDLE);
+    fill_rect(hps, well, SYSCLR_BUTTONMIDDLE);
     if ((style & SLS_RIBBONSTRIP) != 0) draw_ribbon(hps, layout, slider, well, colors.ribbon);
 }
 
@@ -93,12 +69,13 @@ void draw_shaft(HPS hps, ULONG style, const SliderLayout& layout, const Slider& 
 void draw_ticks(HPS hps, const SliderLayout& layout, const Slider& slider, LONG color) {
     if (layout.ticks.length() <= 0) return;
     for (LONG at = 0; at < slider.count(); ++at) {
-        const LONG length = std::min<LONG>(slider.scale[static_cast<std::size_t>(at)].tick, layout.ticks.length());
+        const LONG length =
+            std::min<LONG>(slider.scale[static_cast<std::size_t>(at)].tick, layout.ticks.length());
         if (length <= 0) continue;
         const LONG along = along_at(layout, offset_of(layout, slider, at));
         const Stretch across = layout.outward > 0 ? Stretch{layout.ticks.begin, layout.ticks.begin + length}
                                                   : Stretch{layout.ticks.end - length, layout.ticks.end};
-        fill(hps, rect_of(layout, Stretch{along, along + 1}, across), color);
+        fill_rect(hps, rect_of(layout, Stretch{along, along + 1}, across), color);
     }
 }
 
@@ -112,7 +89,8 @@ void draw_texts(HPS hps, const SliderLayout& layout, const Slider& slider, const
         const LONG extent_along = layout.vertical ? size.cy : size.cx;
         const LONG extent_across = layout.vertical ? size.cx : layout.texts.length();
         const LONG middle = along_at(layout, offset_of(layout, slider, at));
-        const LONG begin = std::clamp<LONG>(middle - extent_along / 2, 0, std::max<LONG>(layout.length - extent_along, 0));
+        const LONG begin =
+            std::clamp<LONG>(middle - extent_along / 2, 0, std::max<LONG>(layout.length - extent_along, 0));
         const Stretch across = layout.outward > 0
                                    ? Stretch{layout.texts.begin, layout.texts.begin + extent_across}
                                    : Stretch{layout.texts.end - extent_across, layout.texts.end};
@@ -126,7 +104,7 @@ void draw_arm(HPS hps, const SliderLayout& layout, const Slider& slider, const C
     const RECTL arm = arm_rect(layout, slider);
     if (arm.xRight <= arm.xLeft || arm.yTop <= arm.yBottom) return;
     draw_raised_face(hps, arm);
-    if (slider.has_focus) draw_focus_dots(hps, inset(arm, 3), colors.text);
+    if (slider.has_focus) draw_focus_rect(hps, inset(arm, 3), colors.text);
 }
 
 }  // namespace
@@ -139,7 +117,7 @@ void paint_slider(HWND hwnd, const Slider& slider) {
     const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     const Colors colors = colors_of(hwnd);
     const SliderLayout layout = layout_of(hwnd, slider, hps);
-    fill(hps, all, colors.back);
+    fill_rect(hps, all, colors.back);
     draw_shaft(hps, style, layout, slider, colors);
     draw_ticks(hps, layout, slider, colors.text);
     draw_texts(hps, layout, slider, colors);

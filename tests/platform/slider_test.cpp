@@ -1,6 +1,8 @@
 // The slider control: its messages, control data, what its owner hears when the arm is dragged,
 // the shaft clicked or the keys pressed, read-only and disabled sliders, and how it looks: tick
 // marks, texts, the arm, the ribbon strip, the focus and the disabled colours.
+#include "controls/slider.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "controls/slider.h"
 #include "core/clock.h"
 #include "gfx/colors.h"
 #include "input/input.h"
@@ -48,8 +49,8 @@ std::ostream& operator<<(std::ostream& out, const Notice& n) {
 
 struct OwnerLog {
     std::vector<Notice> notices;
-    std::vector<USHORT> keys;             // virtual keys of the WM_CHAR key presses that reached the owner
-    USHORT destroy_on = 0;                // a notification code on which the owner destroys the slider
+    std::vector<USHORT> keys;  // virtual keys of the WM_CHAR key presses that reached the owner
+    USHORT destroy_on = 0;     // a notification code on which the owner destroys the slider
 };
 OwnerLog g_owner;
 
@@ -65,7 +66,8 @@ MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
             if ((SHORT1FROMMP(mp1) & KC_KEYUP) == 0) g_owner.keys.push_back(SHORT2FROMMP(mp2));
             return MRFROMLONG(TRUE);
-        default: return test_support::canvas_proc(hwnd, msg, mp1, mp2);
+        default:
+            return test_support::canvas_proc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -99,8 +101,8 @@ class SliderTest : public test_support::PlatformTest {
         if (cx == 0) cx = vertical ? 80 : 300;
         if (cy == 0) cy = vertical ? 300 : 60;
         SLDCDATA data{sizeof(SLDCDATA), count, spacing, 0, 0};
-        slider = track(WinCreateWindow(owner, WC_SLIDER, "", style | WS_VISIBLE, kSliderX, kSliderY, cx, cy, owner,
-                                       HWND_TOP, kId, count != 0 ? &data : nullptr, nullptr));
+        slider = track(WinCreateWindow(owner, WC_SLIDER, "", style | WS_VISIBLE, kSliderX, kSliderY, cx, cy,
+                                       owner, HWND_TOP, kId, count != 0 ? &data : nullptr, nullptr));
         EXPECT_NE(slider, NULLHANDLE);
         return slider;
     }
@@ -115,9 +117,8 @@ class SliderTest : public test_support::PlatformTest {
     }
     // The arm's distance in pixels from the home position's place.
     LONG arm_pixels() const {
-        return static_cast<SHORT>(
-            SHORT1FROMMR(WinSendMsg(slider, SLM_QUERYSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
-                                    MPVOID)));
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(
+            slider, SLM_QUERYSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE), MPVOID)));
     }
     std::string text_at(SHORT at) const {
         char buffer[64] = {};
@@ -125,9 +126,7 @@ class SliderTest : public test_support::PlatformTest {
         return buffer;
     }
     // The slider's geometry, as it paints and hit-tests.
-    SliderLayout layout() const {
-        return pm::controls::layout_of(slider, *pm::controls::slider_of(slider));
-    }
+    SliderLayout layout() const { return pm::controls::layout_of(slider, *pm::controls::slider_of(slider)); }
     LONG offset_of(LONG at) const {
         return pm::controls::offset_of(layout(), *pm::controls::slider_of(slider), at);
     }
@@ -238,8 +237,10 @@ TEST_F(SliderTest, MessagesAnswerAsTheHeaderSays) {
         {"clamped to the last", SLM_QUERYSLIDERINFO, arm, MPVOID, 4},
         {"before the start", SLM_SETSLIDERINFO, arm, MPFROMSHORT(-1), TRUE},
         {"clamped to the first", SLM_QUERYSLIDERINFO, arm, MPVOID, 0},
-        {"an unknown value kind", SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, 7), MPFROMSHORT(2), FALSE},
-        {"an unknown attribute", SLM_SETSLIDERINFO, MPFROM2SHORT(2, SMA_INCREMENTVALUE), MPFROMSHORT(2), FALSE},
+        {"an unknown value kind", SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, 7), MPFROMSHORT(2),
+         FALSE},
+        {"an unknown attribute", SLM_SETSLIDERINFO, MPFROM2SHORT(2, SMA_INCREMENTVALUE), MPFROMSHORT(2),
+         FALSE},
         {"not moved by either", SLM_QUERYSLIDERINFO, arm, MPVOID, 0},
         {"an unknown query", SLM_QUERYSLIDERINFO, MPFROM2SHORT(5, SMA_INCREMENTVALUE), MPVOID, 0},
         {"the dialog code", WM_QUERYDLGCODE, MPVOID, MPVOID, static_cast<LONG>(DLGC_SCROLLBAR)},
@@ -263,11 +264,16 @@ TEST_F(SliderTest, ScaleTextsAreCopiedAndCutToTheBuffer) {
         LONG answer;
         const char* buffer;
     };
-    for (const Case& c : std::vector<Case>{{2, 64, 6, "Medium"}, {2, 4, 3, "Med"}, {2, 1, 0, ""},
-                                          {3, 64, 0, ""}, {5, 64, 0, ""}, {-1, 64, 0, ""}}) {
+    for (const Case& c : std::vector<Case>{{2, 64, 6, "Medium"},
+                                           {2, 4, 3, "Med"},
+                                           {2, 1, 0, ""},
+                                           {3, 64, 0, ""},
+                                           {5, 64, 0, ""},
+                                           {-1, 64, 0, ""}}) {
         char buffer[64];
         std::memset(buffer, 'x', sizeof buffer);
-        EXPECT_EQ(send(SLM_QUERYSCALETEXT, MPFROM2SHORT(c.at, c.cch), MPFROMP(buffer)), c.answer) << c.at << " " << c.cch;
+        EXPECT_EQ(send(SLM_QUERYSCALETEXT, MPFROM2SHORT(c.at, c.cch), MPFROMP(buffer)), c.answer)
+            << c.at << " " << c.cch;
         EXPECT_STREQ(buffer, c.buffer) << c.at << " " << c.cch;
     }
     char untouched[4] = "abc";
@@ -338,7 +344,8 @@ TEST_F(SliderTest, TheArmSetInPixelsRestsThereUnlessItSnaps) {
         SCOPED_TRACE(snap ? "snap to increment" : "free");
         make(SLS_HORIZONTAL | (snap ? SLS_SNAPTOINCREMENT : 0u), 5);
         const MPARAM pixels = MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE);
-        const LONG travel = static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(slider, SLM_QUERYSLIDERINFO, pixels, MPVOID)));
+        const LONG travel =
+            static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(slider, SLM_QUERYSLIDERINFO, pixels, MPVOID)));
         EXPECT_EQ(travel, offset_of(4));
         g_owner = OwnerLog{};
         const LONG near_three = offset_of(3) - 4;
@@ -372,12 +379,14 @@ TEST_F(SliderTest, AnEmptyWindowAnswersAndLaysItselfOutWhenSized) {
     pump();
     EXPECT_GT(layout().travel, 200);
     EXPECT_EQ(arm_pixels(), offset_of(4));
-    EXPECT_EQ(pixel(along_of_position(4), layout().band.end - 3), rgb(SYSCLR_BUTTONMIDDLE)) << "the arm drawn";
+    EXPECT_EQ(pixel(along_of_position(4), layout().band.end - 3), rgb(SYSCLR_BUTTONMIDDLE))
+        << "the arm drawn";
 }
 
 TEST_F(SliderTest, ANewSizePutsARestingArmBackOnItsPosition) {
     make(SLS_HORIZONTAL, 5);
-    send(SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE), MPFROMSHORT(offset_of(2) + 5));
+    send(SLM_SETSLIDERINFO, MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_RANGEVALUE),
+         MPFROMSHORT(offset_of(2) + 5));
     ASSERT_EQ(arm_pixels(), offset_of(2) + 5);
     WinSetWindowPos(slider, HWND_TOP, kSliderX, kSliderY, 250, 60, SWP_SIZE);
     pump();
@@ -413,12 +422,11 @@ TEST_F(SliderTest, DraggingTheArmTracksThenTellsTheChangeOnRelease) {
         EXPECT_EQ(position(), 3) << "the arm's position follows the drag";
         release();
         EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
-        EXPECT_EQ(g_owner.notices,
-                  (std::vector<Notice>{{kId, SLN_SETFOCUS, 0},
-                                       {kId, SLN_SLIDERTRACK, 1},
-                                       {kId, SLN_SLIDERTRACK, 2},
-                                       {kId, SLN_SLIDERTRACK, 3},
-                                       {kId, SLN_CHANGE, 3}}));
+        EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_SETFOCUS, 0},
+                                                        {kId, SLN_SLIDERTRACK, 1},
+                                                        {kId, SLN_SLIDERTRACK, 2},
+                                                        {kId, SLN_SLIDERTRACK, 3},
+                                                        {kId, SLN_CHANGE, 3}}));
         EXPECT_EQ(position(), 3);
         EXPECT_EQ(arm_pixels(), offset_of(3));
         WinDestroyWindow(slider);
@@ -439,7 +447,8 @@ TEST_F(SliderTest, ADragThatEndsWhereItBeganTellsNoChange) {
     point_along(grab + offset_of(1), band_middle());
     point_along(grab, band_middle());
     release();
-    EXPECT_EQ(notices_but_focus(), (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 3}, {kId, SLN_SLIDERTRACK, 2}}));
+    EXPECT_EQ(notices_but_focus(),
+              (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 3}, {kId, SLN_SLIDERTRACK, 2}}));
     EXPECT_EQ(arm_pixels(), offset_of(2));
 }
 
@@ -453,8 +462,9 @@ TEST_F(SliderTest, DraggingPastTheEndsStopsThere) {
     EXPECT_EQ(position(), 0);
     point_along(900, band_middle());
     release();
-    EXPECT_EQ(notices_but_focus(),
-              (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 0}, {kId, SLN_SLIDERTRACK, 4}, {kId, SLN_CHANGE, 4}}));
+    EXPECT_EQ(
+        notices_but_focus(),
+        (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 0}, {kId, SLN_SLIDERTRACK, 4}, {kId, SLN_CHANGE, 4}}));
 }
 
 TEST_F(SliderTest, WithoutSnapTheArmRestsWhereItIsLetGoAndWithSnapOnAPosition) {
@@ -469,7 +479,8 @@ TEST_F(SliderTest, WithoutSnapTheArmRestsWhereItIsLetGoAndWithSnapOnAPosition) {
         release();
         EXPECT_EQ(position(), 1) << "it reports the nearest position";
         EXPECT_EQ(arm_pixels(), snap ? offset_of(1) : between);
-        EXPECT_EQ(notices_but_focus(), (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 1}, {kId, SLN_CHANGE, 1}}));
+        EXPECT_EQ(notices_but_focus(),
+                  (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 1}, {kId, SLN_CHANGE, 1}}));
         // The next key moves on from where the arm is, to the next position.
         g_owner = OwnerLog{};
         key(VK_RIGHT);
@@ -680,8 +691,11 @@ TEST_F(SliderTest, TheRunTimesScaleShowsItsTicksAndTexts) {
     struct Expect {
         bool first, fourth, fifth;
     };
-    const Expect expected[] = {{false, false, false}, {true, true, true}, {false, false, false},
-                               {true, true, false}, {true, true, true}};
+    const Expect expected[] = {{false, false, false},
+                               {true, true, true},
+                               {false, false, false},
+                               {true, true, false},
+                               {true, true, true}};
     for (LONG at = 0; at < 5; ++at) {
         SCOPED_TRACE(testing::Message() << "position " << at);
         const LONG along = along_of_position(at);
@@ -698,7 +712,8 @@ TEST_F(SliderTest, TheRunTimesScaleShowsItsTicksAndTexts) {
         const LONG half = (along_of_position(1) - along_of_position(0)) / 2;
         const RECTL area{slider_rect.xLeft + along - half, slider_rect.yBottom + l.texts.begin,
                          slider_rect.xLeft + along + half, slider_rect.yBottom + l.texts.end};
-        const test_support::Box box = test_support::pixels_box(area, [&](std::uint32_t p) { return p == ink; });
+        const test_support::Box box =
+            test_support::pixels_box(area, [&](std::uint32_t p) { return p == ink; });
         EXPECT_EQ(ink_in(box), at == 1 || at == 4);
         if (box.empty()) continue;
         EXPECT_NEAR(box.mid_x2(), 2 * (slider_rect.xLeft + along), 3) << box;
@@ -717,8 +732,10 @@ TEST_F(SliderTest, AVerticalSlidersTextsLieBesideTheirPositions) {
         const RECTL r = desktop_rect(slider);
         const std::uint32_t ink = rgb(SYSCLR_WINDOWTEXT);
         const LONG along = along_of_position(4);
-        const RECTL area{r.xLeft + l.texts.begin, r.yBottom + along - 15, r.xLeft + l.texts.end, r.yBottom + along + 15};
-        const test_support::Box box = test_support::pixels_box(area, [&](std::uint32_t p) { return p == ink; });
+        const RECTL area{r.xLeft + l.texts.begin, r.yBottom + along - 15, r.xLeft + l.texts.end,
+                         r.yBottom + along + 15};
+        const test_support::Box box =
+            test_support::pixels_box(area, [&](std::uint32_t p) { return p == ink; });
         ASSERT_FALSE(box.empty());
         EXPECT_NEAR(box.mid_y2(), 2 * (r.yBottom + along), 4) << box;
         if (side == SLS_RIGHT) {
@@ -824,9 +841,11 @@ TEST_F(SliderTest, ADisabledSliderGreysItsTicksAndTexts) {
     EXPECT_EQ(pixel(along, tick), rgb(CLR_DARKGRAY));
     const RECTL r = desktop_rect(slider);
     const RECTL texts{r.xLeft, r.yBottom + l.texts.begin, r.xRight, r.yBottom + l.texts.end};
-    EXPECT_TRUE(test_support::pixels_box(texts, [](std::uint32_t p) { return p == rgb(SYSCLR_WINDOWTEXT); }).empty())
+    EXPECT_TRUE(
+        test_support::pixels_box(texts, [](std::uint32_t p) { return p == rgb(SYSCLR_WINDOWTEXT); }).empty())
         << "no black text left";
-    EXPECT_FALSE(test_support::pixels_box(texts, [](std::uint32_t p) { return p == rgb(CLR_DARKGRAY); }).empty());
+    EXPECT_FALSE(
+        test_support::pixels_box(texts, [](std::uint32_t p) { return p == rgb(CLR_DARKGRAY); }).empty());
     WinEnableWindow(slider, TRUE);
     pump();
     EXPECT_EQ(pixel(along, tick), rgb(SYSCLR_WINDOWTEXT));

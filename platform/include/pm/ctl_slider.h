@@ -18,8 +18,9 @@
  * Layout: the scale lies below a horizontal shaft (SLS_CENTER, SLS_TOP) or above it (SLS_BOTTOM),
  * right of a vertical one (SLS_CENTER, SLS_LEFT) or left of it (SLS_RIGHT); tick marks start next
  * to the arm's band, texts (in the window's font) lie beyond the longest tick. The shaft's ends
- * move in so that the end positions' texts stay whole. A fixed usScale1Spacing that does not fit
- * the window is spread like 0. SLS_BUTTONS*, SLS_OWNERDRAW and scale 2 are not implemented. */
+ * move in so that the end positions' texts stay whole. A fixed usScale1Spacing that fits gives a
+ * shaft just that long from the home end; one that does not fit the window is spread like 0.
+ * SLS_BUTTONS*, SLS_OWNERDRAW and scale 2 are not implemented. */
 #ifndef PM_CTL_SLIDER_H
 #define PM_CTL_SLIDER_H
 
