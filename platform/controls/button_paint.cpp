@@ -40,14 +40,6 @@ Colors colors_of(HWND hwnd, ButtonKind kind) {
     return colors;
 }
 
-RECTL inset(RECTL rect, LONG by) {
-    return RECTL{rect.xLeft + by, rect.yBottom + by, rect.xRight - by, rect.yTop - by};
-}
-
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
 // The text in rect with flags (placement), and the focus emphasis round it when asked.
 void draw_label(HPS hps, const std::string& text, RECTL rect, const Colors& colors, ULONG placement,
                 bool focus) {
@@ -73,7 +65,7 @@ void draw_push_button(HPS hps, HWND hwnd, const Button& button, RECTL rect) {
         WinDrawBorder(hps, &rect, 1, 1, CLR_BLACK, CLR_BLACK, DB_STANDARD);
         rect = inset(rect, 1);
     }
-    fill(hps, rect, colors.back);
+    fill_rect(hps, rect, colors.back);
     const bool edges = (style & BS_NOBORDER) == 0;
     if (edges) draw_edge(hps, rect, !button.hilited, 2);
     RECTL text_rect = inset(rect, edges ? 2 : 0);
@@ -107,7 +99,7 @@ void draw_check_box(HPS hps, const Button& button, const RECTL& box) {
     draw_edge(hps, box, false, 1);
     const RECTL inside = inset(box, 1);
     const bool indeterminate = button.check == 2;
-    fill(hps, inside, button.hilited || indeterminate ? SYSCLR_BUTTONMIDDLE : SYSCLR_WINDOW);
+    fill_rect(hps, inside, button.hilited || indeterminate ? SYSCLR_BUTTONMIDDLE : SYSCLR_WINDOW);
     if (button.check != 0) draw_check_mark(hps, box, indeterminate ? CLR_DARKGRAY : CLR_BLACK);
 }
 
@@ -135,7 +127,7 @@ void draw_radio_circle(HPS hps, const Button& button, const RECTL& box) {
 
 void draw_check_or_radio(HPS hps, HWND hwnd, const Button& button, const RECTL& rect, ButtonKind kind) {
     const Colors colors = colors_of(hwnd, kind);
-    fill(hps, rect, colors.back);
+    fill_rect(hps, rect, colors.back);
     const RECTL box = mark_rect(rect);
     if (kind == ButtonKind::kRadio) {
         draw_radio_circle(hps, button, box);
@@ -152,7 +144,7 @@ void paint_user_button(HPS hps, HWND hwnd, Button& button, const RECTL& rect) {
     USERBUTTON record{hwnd, hps, user_button_state(hwnd, button), button.painted_state};
     button.painted_state = record.fsState;
     if (owner == NULLHANDLE) {
-        fill(hps, rect, colors_of(hwnd, ButtonKind::kUser).back);
+        fill_rect(hps, rect, colors_of(hwnd, ButtonKind::kUser).back);
         return;
     }
     const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);

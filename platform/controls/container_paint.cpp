@@ -18,22 +18,18 @@ namespace {
 
 constexpr LONG kLineColor = SYSCLR_BUTTONDARK;
 
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
 void draw_text(HPS hps, const CellParts& parts, const RECORDCORE* record, ULONG placement, const FieldColors& colors) {
     const bool selected = (record->flRecordAttr & CRA_SELECTED) != 0;
     const LONG back = selected ? colors.hilite_back : colors.back;
     const LONG text = selected ? colors.hilite_text : colors.text;
-    fill(hps, parts.text_rect, back);
+    fill_rect(hps, parts.text_rect, back);
     RECTL rect{parts.text_rect.xLeft + kCnrMargin, parts.text_rect.yBottom, parts.text_rect.xRight - kCnrMargin,
                parts.text_rect.yTop};
     WinDrawText(hps, -1, parts.text, &rect, text, back, placement | DT_VCENTER);
 }
 
 void draw_expander(HPS hps, RECTL box, bool expanded, const FieldColors& colors) {
-    fill(hps, box, colors.back);
+    fill_rect(hps, box, colors.back);
     WinDrawBorder(hps, &box, 1, 1, kLineColor, colors.back, DB_STANDARD);
     const LONG middle_x = (box.xLeft + box.xRight) / 2, middle_y = (box.yBottom + box.yTop) / 2;
     GpiSetColor(hps, colors.text);
@@ -66,7 +62,7 @@ void paint_container(HWND hwnd, Container& cnr) {
     const FieldColors colors = field_colors(hwnd, WinIsWindowEnabled(hwnd) != FALSE);
     const ULONG placement = layout.view == View::kIcon && !layout.mini ? DT_CENTER : DT_LEFT;
     const bool tree_lines = layout.view == View::kTree && (cnr.info.flWindowAttr & CA_TREELINE) != 0;
-    fill(hps, area, colors.back);
+    fill_rect(hps, area, colors.back);
     for (const Cell& cell : layout.cells) {
         const RECTL rect = window_rect(hwnd, cnr, cell.rect);
         if (rect.yTop <= area.yBottom || rect.yBottom >= area.yTop) continue;
@@ -90,12 +86,12 @@ void paint_container(HWND hwnd, Container& cnr) {
     const RECTL title = title_rect(hwnd, cnr);
     if (title.yTop > title.yBottom) {
         const bool separator = (cnr.info.flWindowAttr & CA_TITLESEPARATOR) != 0;
-        fill(hps, title, colors.back);
+        fill_rect(hps, title, colors.back);
         RECTL text{title.xLeft + kCnrMargin, title.yBottom + (separator ? 1 : 0), title.xRight - kCnrMargin, title.yTop};
         if (cnr.info.pszCnrTitle != nullptr) {
             WinDrawText(hps, -1, cnr.info.pszCnrTitle, &text, colors.text, colors.back, DT_CENTER | DT_VCENTER);
         }
-        if (separator) fill(hps, RECTL{title.xLeft, title.yBottom, title.xRight, title.yBottom + 1}, kLineColor);
+        if (separator) fill_rect(hps, RECTL{title.xLeft, title.yBottom, title.xRight, title.yBottom + 1}, kLineColor);
     }
     draw_field_border(hps, whole);  // last: it covers what a partly shown cell drew beyond the area
     WinEndPaint(hps);

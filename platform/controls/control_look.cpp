@@ -5,6 +5,14 @@
 
 namespace pm::controls {
 
+RECTL inset(const RECTL& rect, LONG by) {
+    return RECTL{rect.xLeft + by, rect.yBottom + by, rect.xRight - by, rect.yTop - by};
+}
+
+void fill_rect(HPS hps, RECTL rect, LONG color) {
+    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
+}
+
 void draw_line(HPS hps, LONG x0, LONG y0, LONG x1, LONG y1) {
     POINTL from{x0, y0};
     POINTL to{x1, y1};
@@ -82,19 +90,15 @@ FieldColors field_colors(HWND hwnd, bool enabled) {
 
 namespace {
 
-void fill_nonempty(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
 }  // namespace
 
 void draw_field_border(HPS hps, const RECTL& rect) {
     draw_edge(hps, rect, false, 1);
     const LONG left = rect.xLeft + 1, bottom = rect.yBottom + 1, right = rect.xRight - 1, top = rect.yTop - 1;
-    fill_nonempty(hps, RECTL{left, top - 1, right, top}, SYSCLR_WINDOWFRAME);
-    fill_nonempty(hps, RECTL{left, bottom, left + 1, top - 1}, SYSCLR_WINDOWFRAME);
-    fill_nonempty(hps, RECTL{left + 1, bottom, right, bottom + 1}, SYSCLR_BUTTONMIDDLE);
-    fill_nonempty(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
+    fill_rect(hps, RECTL{left, top - 1, right, top}, SYSCLR_WINDOWFRAME);
+    fill_rect(hps, RECTL{left, bottom, left + 1, top - 1}, SYSCLR_WINDOWFRAME);
+    fill_rect(hps, RECTL{left + 1, bottom, right, bottom + 1}, SYSCLR_BUTTONMIDDLE);
+    fill_rect(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
 }
 
 void draw_raised_face(HPS hps, const RECTL& rect) {

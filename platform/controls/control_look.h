@@ -29,6 +29,11 @@ struct FieldColors {
 };
 FieldColors field_colors(HWND hwnd, bool enabled);
 
+// rect moved in by `by` pixels on every side (out for a negative `by`).
+RECTL inset(const RECTL& rect, LONG by);
+// Fills rect in color unless it is empty.
+void fill_rect(HPS hps, RECTL rect, LONG color);
+
 // Draws a raised (light top and left, dark bottom and right) or sunken edge, `width` pixels wide,
 // just inside rect; the inside is left alone.
 void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);

@@ -11,8 +11,6 @@ namespace pm::controls {
 
 namespace {
 
-RECTL inset(RECTL r, LONG by) { return RECTL{r.xLeft + by, r.yBottom + by, r.xRight - by, r.yTop - by}; }
-
 void outline(HPS hps, const RECTL& r, LONG color) {
     GpiSetColor(hps, color);
     POINTL corner{r.xLeft, r.yBottom};

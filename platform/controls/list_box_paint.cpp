@@ -23,21 +23,6 @@ namespace pm::controls {
 
 namespace {
 
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
-// The old platform's list border: a sunken edge, and inside it a black line at the top and left
-// and a face-coloured one at the bottom and right.
-void draw_border(HPS hps, const RECTL& rect) {
-    draw_edge(hps, rect, false, 1);
-    const LONG left = rect.xLeft + 1, bottom = rect.yBottom + 1, right = rect.xRight - 1, top = rect.yTop - 1;
-    fill(hps, RECTL{left, top - 1, right, top}, SYSCLR_WINDOWFRAME);
-    fill(hps, RECTL{left, bottom, left + 1, top - 1}, SYSCLR_WINDOWFRAME);
-    fill(hps, RECTL{left + 1, bottom, right, bottom + 1}, SYSCLR_BUTTONMIDDLE);
-    fill(hps, RECTL{right - 1, bottom + 1, right, top - 1}, SYSCLR_BUTTONMIDDLE);
-}
-
 // Inverts every pixel of rect (a border thicker than half the rectangle fills it).
 void invert(HPS hps, RECTL rect) {
     const LONG thick = std::max(rect.xRight - rect.xLeft, rect.yTop - rect.yBottom);
@@ -49,7 +34,7 @@ void invert(HPS hps, RECTL rect) {
 void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, const FieldColors& colors) {
     const LONG back = item.selected ? colors.hilite_back : colors.back;
     const LONG text = item.selected ? colors.hilite_text : colors.text;
-    fill(hps, rect, back);
+    fill_rect(hps, rect, back);
     rect.xLeft += kListTextMargin - scrolled;
     WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, text, back, DT_LEFT | DT_VCENTER);
 }
@@ -85,7 +70,7 @@ void paint_list_box(HWND hwnd, ListBox& box) {
     const bool owner_draw = (WinQueryWindowULong(hwnd, QWL_STYLE) & LS_OWNERDRAW) != 0;
     const LONG height = item_height(hwnd, box);
     const LONG scrolled = box.column * column_width(hwnd);
-    fill(hps, area, colors.back);
+    fill_rect(hps, area, colors.back);
     for (LONG index = box.top; box.items.valid(index); ++index) {
         const RECTL rect = item_rect(hwnd, box, index);
         if (rect.yTop <= area.yBottom) break;
@@ -105,7 +90,7 @@ void paint_list_box(HWND hwnd, ListBox& box) {
             draw_focus_rect(hps, rect, box.items.at(box.cursor).selected ? colors.hilite_text : colors.text);
         }
     }
-    draw_border(hps, whole);  // last: it covers what a partly shown item drew beyond the area
+    draw_field_border(hps, whole);  // last: it covers what a partly shown item drew beyond the area
     WinEndPaint(hps);
 }
 

@@ -27,10 +27,6 @@ Colors colors_of(HWND hwnd) {
     };
 }
 
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (rect.xRight > rect.xLeft && rect.yTop > rect.yBottom) WinFillRect(hps, &rect, color);
-}
-
 void draw_text(HPS hps, const std::string& text, RECTL rect, LONG color, LONG back, ULONG placement) {
     if (text.empty() || rect.xRight <= rect.xLeft) return;
     WinDrawText(hps, static_cast<LONG>(text.size()), text.c_str(), &rect, color, back,
@@ -75,19 +71,19 @@ ItemColors item_colors(const Colors& colors, const MenuItem& item, bool hilited)
 
 void draw_bar_item(HPS hps, const Colors& colors, const MenuItem& item, const RECTL& rect, bool hilited) {
     const ItemColors use = item_colors(colors, item, hilited);
-    fill(hps, rect, use.back);
+    fill_rect(hps, rect, use.back);
     draw_text(hps, left_text(item), rect, use.text, use.back, DT_CENTER);
 }
 
 void draw_pull_down_item(HPS hps, const Colors& colors, const MenuItem& item, const RECTL& rect,
                          bool hilited) {
     if ((item.style & MIS_SEPARATOR) != 0) {
-        fill(hps, rect, colors.back);
+        fill_rect(hps, rect, colors.back);
         draw_separator(hps, rect);
         return;
     }
     const ItemColors use = item_colors(colors, item, hilited);
-    fill(hps, rect, use.back);
+    fill_rect(hps, rect, use.back);
     const RECTL text_rect{rect.xLeft + kCheckRoom, rect.yBottom, rect.xRight - kArrowRoom, rect.yTop};
     draw_text(hps, left_text(item), text_rect, use.text, use.back, DT_LEFT);
     draw_text(hps, right_text(item), text_rect, use.text, use.back, DT_RIGHT);
@@ -133,7 +129,7 @@ void paint_menu(HWND hwnd, const Menu& menu) {
     RECTL all{};
     WinQueryWindowRect(hwnd, &all);
     const Colors colors = colors_of(hwnd);
-    fill(hps, all, colors.back);
+    fill_rect(hps, all, colors.back);
     if (menu_kind(hwnd) == MenuKind::kPullDown) draw_pull_down_frame(hps, all);
     const std::vector<RECTL> rects = item_rects(hwnd, menu);
     for (std::size_t i = 0; i < rects.size(); ++i) {

@@ -18,10 +18,6 @@ constexpr LONG kTabTextMargin = 6;
 
 bool has_area(const RECTL& rect) { return rect.xRight > rect.xLeft && rect.yTop > rect.yBottom; }
 
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (has_area(rect)) WinFillRect(hps, &rect, color);
-}
-
 RECTL offset(RECTL rect, LONG dx, LONG dy) { return RECTL{rect.xLeft + dx, rect.yBottom + dy, rect.xRight + dx, rect.yTop + dy}; }
 
 LONG text_color(HWND hwnd) {
@@ -35,7 +31,7 @@ LONG text_color(HWND hwnd) {
 void draw_back_pages(HPS hps, const NotebookLayout& layout) {
     for (LONG line = kBackPageLines; line >= 1; --line) {
         const RECTL sheet = offset(layout.body, line * kBackPageStep * layout.back_dx, line * kBackPageStep * layout.back_dy);
-        fill(hps, sheet, SYSCLR_BUTTONMIDDLE);
+        fill_rect(hps, sheet, SYSCLR_BUTTONMIDDLE);
         if (!has_area(sheet)) continue;
         GpiSetColor(hps, SYSCLR_BUTTONDARK);
         POINTL corner{sheet.xLeft, sheet.yBottom};
@@ -94,7 +90,7 @@ void draw_top_tab(HWND hwnd, HPS hps, const NotebookPage& page, const RECTL& tab
         seam = RECTL{joined.xLeft, joined.yBottom + kSheetEdge, tab.xLeft + kSheetEdge, joined.yTop - kSheetEdge};
     }
     draw_raised_face(hps, joined);
-    fill(hps, seam, SYSCLR_BUTTONMIDDLE);
+    fill_rect(hps, seam, SYSCLR_BUTTONMIDDLE);
     draw_tab_contents(hwnd, hps, page, tab, focus);
 }
 
@@ -136,7 +132,7 @@ void draw_turn_button(HWND hwnd, HPS hps, const Notebook& book, TurnButton which
     if (!has_area(rect)) return;
     const bool pressed = book.pressed == which && book.over_pressed;
     if (pressed) {
-        fill(hps, rect, SYSCLR_BUTTONMIDDLE);
+        fill_rect(hps, rect, SYSCLR_BUTTONMIDDLE);
         draw_edge(hps, rect, false, kSheetEdge);
         rect = offset(rect, 1, -1);  // the arrow moves into the button as it goes down
     } else {
@@ -155,7 +151,7 @@ void paint_notebook(HWND hwnd, Notebook& book) {
     if (hps == NULLHANDLE) return;
     RECTL whole{};
     WinQueryWindowRect(hwnd, &whole);
-    fill(hps, whole, color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND));
+    fill_rect(hps, whole, color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND));
     const NotebookLayout layout = layout_of(hwnd, book);
     draw_back_pages(hps, layout);
     draw_tabs(hwnd, hps, book, layout);

@@ -39,14 +39,6 @@ Colors colors_of(HWND hwnd, bool enabled) {
 
 bool has_area(const RECTL& rect) { return rect.xRight > rect.xLeft && rect.yTop > rect.yBottom; }
 
-RECTL inset(const RECTL& rect, LONG by) {
-    return RECTL{rect.xLeft + by, rect.yBottom + by, rect.xRight - by, rect.yTop - by};
-}
-
-void fill(HPS hps, RECTL rect, LONG color) {
-    if (has_area(rect)) WinFillRect(hps, &rect, color);
-}
-
 // The drawing colour of a colour item's value.
 LONG item_color(const ValueItem& item) {
     if ((item.attributes & VIA_RGB) != 0) return rgb_color(item.value & 0xFFFFFFu);
@@ -101,7 +93,7 @@ void draw_content(HWND hwnd, HPS hps, const ValueItem& item, RECTL rect, const C
         if (halftoned) {
             fill_halftoned(hps, rect, item_color(item));
         } else {
-            fill(hps, rect, item_color(item));
+            fill_rect(hps, rect, item_color(item));
         }
     } else if (content == VIA_BITMAP && item.value != NULLHANDLE) {
         const bool scale = (WinQueryWindowULong(hwnd, QWL_STYLE) & VS_SCALEBITMAPS) != 0;
@@ -138,7 +130,7 @@ void paint_value_set(HWND hwnd, const ValueSet& set) {
     const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
     const bool enabled = WinIsWindowEnabled(hwnd) != FALSE;
     const Colors colors = colors_of(hwnd, enabled);
-    fill(hps, whole, colors.back);
+    fill_rect(hps, whole, colors.back);
     for (ULONG row = 1; row <= set.items.rows(); ++row) {  // ULONG: a grid may be 65535 long
         for (ULONG column = 1; column <= set.items.columns(); ++column) {
             const Item item{static_cast<USHORT>(row), static_cast<USHORT>(column)};
