@@ -1,5 +1,5 @@
 /* The controls demonstration's entry: start-up, the message loop and shutdown, in the shape of
- * a run-time application. Run it with `make run-controls` or build/controls_demo. */
+ * a run-time application. Run it as build/controls_demo (PM_DISPLAY=sdl for a real window). */
 #include <cstring>
 
 #include "controls_demo.h"
