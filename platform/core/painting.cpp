@@ -112,7 +112,13 @@ void invalidate_locked(Window& window, const Region& pixels, bool include_childr
     if (!include_children && (window.style & WS_CLIPCHILDREN)) return;
     // Children the window does not clip are painted over, so they are painted again too. They
     // are listed from the bottom up, so that siblings that overlap paint in z-order.
+    // A child outside the pixels' bounding box has nothing to repaint: tested first, so that a
+    // change in a window of many children does not build a region for each of them.
+    const pixman_box32_t box = pixels.extents();
     for (Window* child = window.last_child; child != nullptr; child = child->prev) {
+        const bool apart = child->x >= box.x2 || child->x + child->cx <= box.x1 || child->y >= box.y2 ||
+                           child->y + child->cy <= box.y1;
+        if (apart) continue;
         Region own = pixels;
         own.translate(-child->x, -child->y).intersect(rect_region(0, 0, child->cx, child->cy));
         if (!own.empty()) invalidate_locked(*child, own, true, sync);
