@@ -86,7 +86,7 @@ MRESULT create(HWND hwnd, MPARAM mp1) {
 MRESULT destroy(HWND hwnd) {
     const std::unique_ptr<Frame> state(frame_of(hwnd));
     WinSetWindowPtr(hwnd, kFrameStateWord, nullptr);
-    if (state && state->track.active && WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    if (state && state->track.active) cancel_track(hwnd, *state);
     return nullptr;
 }
 
@@ -364,6 +364,7 @@ void register_frame(HAB hab) {
     WinRegisterClass(hab, WC_FRAME, frame_proc, CS_FRAME | CS_CLIPCHILDREN, kFrameWindowWords);
     register_title_bar(hab);
     register_frame_buttons(hab);
+    register_track_outline(hab);
 }
 
 }  // namespace pm::controls

@@ -18,7 +18,9 @@ inline constexpr LONG kFrameStateWord = 0x50;
 inline constexpr ULONG kFrameWindowWords = 0x58;
 
 // A move or size in progress: by the pointer (captured) or by the keyboard (the frame has the
-// focus). edges are TF_* flags; keyboard sizing has none until the first arrow picks one.
+// focus). edges are TF_* flags; keyboard sizing has none until the first arrow picks one. A move
+// takes the frame along at once; a size shows the new place as an outline (four thin windows
+// over everything) and gives it to the frame once, when the track ends.
 struct Track {
     bool active = false;
     bool keyboard = false;
@@ -26,6 +28,8 @@ struct Track {
     POINTL start_pointer{0, 0};
     POINTL offset{0, 0};  // keyboard: how far the arrows have gone so far
     SWP start{};
+    SWP target{};         // sizing: the place the outline shows
+    HWND outline[4] = {};  // sizing: bottom, top, left and right sides of the outline
     HWND focus_before = NULLHANDLE;
 };
 
@@ -78,15 +82,18 @@ bool begin_keyboard_track(HWND frame, Frame& state, ULONG edges);
 bool track_pointer_moved(HWND frame, Frame& state);
 bool track_button_up(HWND frame, Frame& state);
 bool track_key(HWND frame, Frame& state, MPARAM mp1, MPARAM mp2);
+// Ends a track without taking its size (the frame is going): the outline and the capture go.
+void cancel_track(HWND frame, Frame& state);
 // The sizing edges (TF_*) under a point of the frame, 0 off the sizing border.
 ULONG sizing_edges_at(HWND frame, POINTL point);
 // The pointer that shows those edges.
 HPOINTER sizing_pointer(ULONG edges);
 
 // The frame controls' classes: the title bar (title_bar.cpp) and the min/max buttons
-// (frame_buttons.cpp).
+// (frame_buttons.cpp); and the sizing outline's (frame_track.cpp).
 void register_title_bar(HAB hab);
 void register_frame_buttons(HAB hab);
+void register_track_outline(HAB hab);
 
 // The system menu (system_menu.cpp): the FID_SYSMENU title-bar button with its pull-down of
 // window commands, and the greying out of those the frame cannot do now, before it opens.

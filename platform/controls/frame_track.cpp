@@ -1,7 +1,10 @@
 // Moving and sizing a frame: by the pointer (a drag with button 1 on the title bar or on the
 // sizing border; the frame captures the pointer until the button goes up) and by the keyboard
-// (SC_MOVE, SC_SIZE: the frame takes the focus until Enter or Esc). The frame follows at once,
-// through WinSetWindowPos; nothing here waits, so the thread's message loop keeps running.
+// (SC_MOVE, SC_SIZE: the frame takes the focus until Enter or Esc). A moved frame follows at
+// once, through WinSetWindowPos. A sized one is shown as an outline until the track ends, then
+// takes its new size in one step, so its client hears of one change, not of each pointer move:
+// a client that scales its controls from their current places would gather a rounding error at
+// every step. Nothing here waits, so the thread's message loop keeps running.
 //
 // Pointer tracking reads the pointer's desktop position, not the message's coordinates: those are
 // in the frame's coordinates of when the move happened, and the frame has moved since.
@@ -14,6 +17,8 @@ namespace pm::controls {
 namespace {
 
 constexpr LONG kKeyStep = 8;  // pixels an arrow moves the frame or an edge
+constexpr PCSZ kOutlineClass = "PM.TrackOutline";
+constexpr LONG kOutlineWidth = 3;  // pixels across each side of the sizing outline
 
 LONG sys_value(LONG id) { return WinQuerySysValue(HWND_DESKTOP, id); }
 
@@ -35,34 +40,94 @@ bool minimized_or_maximized(HWND frame) {
     return (WinQueryWindowULong(frame, QWL_STYLE) & (WS_MINIMIZED | WS_MAXIMIZED)) != 0;
 }
 
-// Puts the frame where the start place moved by (dx, dy) gives, for the tracked edges.
-void apply(HWND frame, const Track& track, LONG dx, LONG dy) {
-    LONG x = track.start.x, y = track.start.y, cx = track.start.cx, cy = track.start.cy;
-    if (track.edges == TF_MOVE) {
-        x += dx;
-        y += dy;
-    } else {
-        const LONG wmin = std::min(min_width(frame), track.start.cx);
-        const LONG hmin = std::min(min_height(frame), track.start.cy);
-        if (track.edges & TF_LEFT) {
-            const LONG moved = std::min(dx, track.start.cx - wmin);
-            x += moved;
-            cx -= moved;
-        }
-        if (track.edges & TF_RIGHT) cx = std::max(wmin, cx + dx);
-        if (track.edges & TF_BOTTOM) {
-            const LONG moved = std::min(dy, track.start.cy - hmin);
-            y += moved;
-            cy -= moved;
-        }
-        if (track.edges & TF_TOP) cy = std::max(hmin, cy + dy);
-    }
-    WinSetWindowPos(frame, NULLHANDLE, x, y, cx, cy, SWP_MOVE | SWP_SIZE);
+// A side of the sizing outline: a thin window filled in the frame colour.
+MRESULT outline_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    RECTL rect{};
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
+    WinFillRect(hps, &rect, SYSCLR_WINDOWFRAME);
+    WinEndPaint(hps);
+    return nullptr;
 }
 
-void end_track(HWND frame, Frame& state) {
-    const Track track = state.track;
+// Where the start place moved by (dx, dy) puts the frame, for the tracked edges.
+SWP place_of(HWND frame, const Track& track, LONG dx, LONG dy) {
+    SWP place = track.start;
+    if (track.edges == TF_MOVE) {
+        place.x += dx;
+        place.y += dy;
+        return place;
+    }
+    const LONG wmin = std::min(min_width(frame), track.start.cx);
+    const LONG hmin = std::min(min_height(frame), track.start.cy);
+    if (track.edges & TF_LEFT) {
+        const LONG moved = std::min(dx, track.start.cx - wmin);
+        place.x += moved;
+        place.cx -= moved;
+    }
+    if (track.edges & TF_RIGHT) place.cx = std::max(wmin, place.cx + dx);
+    if (track.edges & TF_BOTTOM) {
+        const LONG moved = std::min(dy, track.start.cy - hmin);
+        place.y += moved;
+        place.cy -= moved;
+    }
+    if (track.edges & TF_TOP) place.cy = std::max(hmin, place.cy + dy);
+    return place;
+}
+
+// Shows the outline of place, over every window, making its four sides the first time.
+void show_outline(HWND frame, Track& track, const SWP& place) {
+    track.target = place;
+    const LONG w = kOutlineWidth;
+    const LONG inner = std::max<LONG>(0, place.cy - 2 * w);
+    struct Side {
+        LONG x, y, cx, cy;
+    };
+    const Side sides[4] = {
+        {place.x, place.y, place.cx, w},
+        {place.x, place.y + place.cy - w, place.cx, w},
+        {place.x, place.y + w, w, inner},
+        {place.x + place.cx - w, place.y + w, w, inner},
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (track.outline[i] == NULLHANDLE) {
+            track.outline[i] = WinCreateWindow(HWND_DESKTOP, kOutlineClass, "", 0, 0, 0, 0, 0, frame, HWND_TOP, 0,
+                                               nullptr, nullptr);
+        }
+        WinSetWindowPos(track.outline[i], HWND_TOP, sides[i].x, sides[i].y, sides[i].cx, sides[i].cy,
+                        SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
+    }
+}
+
+// Moves the frame, or shows where sizing puts it.
+void apply(HWND frame, Track& track, LONG dx, LONG dy) {
+    const SWP place = place_of(frame, track, dx, dy);
+    if (track.edges == TF_MOVE) {
+        WinSetWindowPos(frame, NULLHANDLE, place.x, place.y, place.cx, place.cy, SWP_MOVE | SWP_SIZE);
+    } else {
+        show_outline(frame, track, place);
+    }
+}
+
+// Ends the track: the outline goes and, when the size is taken (not cancelled), the frame takes
+// the place it showed.
+void finish(HWND frame, Track& track, bool take_size) {
+    bool shown = false;
+    for (HWND& side : track.outline) {
+        shown = shown || side != NULLHANDLE;
+        if (side != NULLHANDLE) WinDestroyWindow(side);
+        side = NULLHANDLE;
+    }
+    if (shown && take_size) {
+        const SWP& place = track.target;
+        WinSetWindowPos(frame, NULLHANDLE, place.x, place.y, place.cx, place.cy, SWP_MOVE | SWP_SIZE);
+    }
+}
+
+void end_track(HWND frame, Frame& state, bool take_size = true) {
+    Track track = state.track;
     state.track = Track{};
+    finish(frame, track, take_size);
     if (track.keyboard) {
         const HWND back = track.focus_before;
         WinSetFocus(HWND_DESKTOP, back != NULLHANDLE && WinIsWindow(NULLHANDLE, back) ? back : frame);
@@ -107,6 +172,14 @@ ULONG edge_of_arrow(USHORT vk) {
 
 }  // namespace
 
+void cancel_track(HWND frame, Frame& state) {
+    finish(frame, state.track, false);
+    if (!state.track.keyboard && WinQueryCapture(HWND_DESKTOP) == frame) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    state.track = Track{};
+}
+
+void register_track_outline(HAB hab) { WinRegisterClass(hab, kOutlineClass, outline_proc, 0, 0); }
+
 bool begin_track(HWND frame, Frame& state, ULONG edges) { return start(frame, state, edges, false); }
 
 bool begin_keyboard_track(HWND frame, Frame& state, ULONG edges) { return start(frame, state, edges, true); }
@@ -141,7 +214,7 @@ bool track_key(HWND frame, Frame& state, MPARAM mp1, MPARAM mp2) {
         case VK_ESC:
             WinSetWindowPos(frame, NULLHANDLE, track.start.x, track.start.y, track.start.cx, track.start.cy,
                             SWP_MOVE | SWP_SIZE);
-            end_track(frame, state);
+            end_track(frame, state, false);
             return true;
         default:
             break;

@@ -63,6 +63,9 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SYSCOMMAND:
             g_received.push_back({msg, mp1, mp2});
             return WinDefWindowProc(hwnd, msg, mp1, mp2);  // gives it back to the frame
+        case WM_SIZE:
+            g_received.push_back({msg, mp1, mp2});
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -616,6 +619,40 @@ TEST_F(FrameTest, DraggingTheBorderSizesTheFrame) {
         WinDestroyWindow(hwnd);
         pump();
     }
+}
+
+// While the border is dragged the frame keeps its size and an outline in the frame colour shows
+// the new one; the frame takes it when the button goes up, and its client hears of one size
+// change, however many moves the drag had.
+TEST_F(FrameTest, SizingShowsAnOutlineAndTheClientHearsOfOneChange) {
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const POINTL from = on_desktop(hwnd, kCx - 1, kCy / 2);
+    move_to(from);
+    pm::input::button_pressed(1);
+    pump();
+    g_received.clear();
+    for (LONG dx = 10; dx <= 60; dx += 10) move_to(POINTL{from.x + dx, from.y});
+    const auto outline_sides = [] {
+        int sides = 0;
+        const HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
+        for (HWND top = WinGetNextWindow(henum); top != NULLHANDLE; top = WinGetNextWindow(henum)) {
+            char name[32] = {};
+            WinQueryClassName(top, sizeof name, name);
+            sides += std::string(name) == "PM.TrackOutline" && WinIsWindowVisible(top) ? 1 : 0;
+        }
+        WinEndEnumWindows(henum);
+        return sides;
+    };
+    expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "the frame waits for the release");
+    EXPECT_EQ(outline_sides(), 4);
+    EXPECT_EQ(screen_pixel(kX + kCx + 60 - 1, kY + kCy / 2), rgb(SYSCLR_WINDOWFRAME)) << "no outline at the new edge";
+    pm::input::button_released(1);
+    pump();
+    expect_rect(hwnd, RECTL{kX, kY, kX + kCx + 60, kY + kCy}, "sized on the release");
+    std::size_t sizes = 0;
+    for (const Received& r : g_received) sizes += r.msg == WM_SIZE ? 1 : 0;
+    EXPECT_EQ(sizes, 1u);
+    EXPECT_EQ(outline_sides(), 0) << "the outline stayed";
 }
 
 TEST_F(FrameTest, ADialogBorderDoesNotSize) {
