@@ -1,5 +1,6 @@
 #include "core/idle.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "core/thread_state.h"
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex g_lock;
 IdleHandler g_handler;
+std::atomic<std::uint64_t> g_wakeups{0};
 
 }  // namespace
 
@@ -22,6 +24,10 @@ bool has_idle_handler() {
     std::lock_guard guard(g_lock);
     return static_cast<bool>(g_handler);
 }
+
+void count_wakeup() { g_wakeups.fetch_add(1, std::memory_order_relaxed); }
+
+std::uint64_t wakeup_count() { return g_wakeups.load(std::memory_order_relaxed); }
 
 bool run_idle_handler(const ThreadState& self) {
     IdleHandler handler;

@@ -3,6 +3,7 @@
 // driver uses it to run its next step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace pm::core {
@@ -16,5 +17,11 @@ void set_idle_handler(IdleHandler handler);
 bool has_idle_handler();
 // Runs the handler if there is one and every thread but self sleeps; true when it did work.
 bool run_idle_handler(const ThreadState& self);
+
+// How many times, process-wide, a thread that had found nothing to do went on again: it woke
+// from its sleep, a timer of its queue fell due, work came, or (on the display's thread) the
+// idle handler gave it some. The message loop counts them; a program at rest adds none.
+void count_wakeup();
+std::uint64_t wakeup_count();
 
 }  // namespace pm::core

@@ -162,6 +162,7 @@ extern "C" BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilter
     const MessageFilter filter{hwndFilter, msgFilterFirst, msgFilterLast};
     while (!retrieve(*self, *pqmsg, filter, true)) {
         if (!wait_for_message(*self, filter)) return FALSE;
+        count_wakeup();
     }
     return pqmsg->msg == WM_QUIT ? FALSE : TRUE;
 }

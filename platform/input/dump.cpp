@@ -1,19 +1,51 @@
 #include "input/dump.h"
 
+#include <malloc.h>
+
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include "core/idle.h"
 #include "core/painting.h"
 #include "core/switch_list.h"
 #include "core/window.h"
 #include "help/help_instances.h"
 #include "input/input.h"
 
+// AddressSanitizer and ThreadSanitizer put an allocator of their own in place of glibc's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define PM_DUMP_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define PM_DUMP_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef PM_DUMP_SANITIZER_ALLOCATOR
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// GCC's sanitizer headers leave this one out; its run-time has the function all the same.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
+
 namespace pm::input {
 
 namespace {
+
+// Bytes the process's allocator has handed out and not had back: under a sanitizer its own
+// allocator's count, else glibc's (small blocks in use plus blocks mapped by themselves).
+long long memory_in_use() {
+#ifdef PM_DUMP_SANITIZER_ALLOCATOR
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#endif
+}
 
 void append_number(std::string& out, long long value) { out += std::to_string(value); }
 
@@ -164,6 +196,9 @@ std::string dump_json() {
     const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
     const HWND capture = WinQueryCapture(HWND_DESKTOP);
     const HWND sysmodal = WinQuerySysModalWindow(HWND_DESKTOP);
+    // Taken before the dump's own text is built, so its size does not count.
+    const long long memory = memory_in_use();
+    const std::uint64_t wakeups = core::wakeup_count();
 
     std::string out = "{\n  \"pointer\": [";
     append_number(out, pointer.x);
@@ -192,6 +227,10 @@ std::string dump_json() {
     out += first ? "]" : "\n  ]";
     out += ",\n  \"switch_list\": [";
     append_switch_list(out);
+    out += ",\n  \"memory\": ";
+    append_number(out, memory);
+    out += ",\n  \"wakeups\": ";
+    append_number(out, static_cast<long long>(wakeups));
     out += "\n}\n";
     return out;
 }

@@ -6,12 +6,16 @@
 #include <pm/pm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/idle.h"
 #include "input/input.h"
 #include "support/json_reader.h"
 #include "support/platform_fixture.h"
@@ -102,8 +106,9 @@ TEST_F(DumpTest, TopLevelFieldsInTheirOrderWithTheirValues) {
     WinAlarm(HWND_DESKTOP, WA_NOTE);
 
     const JsonValue dumped = dump();
-    EXPECT_EQ(dumped.keys(), (std::vector<std::string>{"pointer", "focus", "active", "capture", "sysmodal",
-                                                       "alarms", "help", "windows", "switch_list"}));
+    EXPECT_EQ(dumped.keys(),
+              (std::vector<std::string>{"pointer", "focus", "active", "capture", "sysmodal", "alarms", "help",
+                                        "windows", "switch_list", "memory", "wakeups"}));
     const JsonValue* pointer = dumped.find("pointer");
     ASSERT_NE(pointer, nullptr);
     ASSERT_EQ(pointer->array.size(), 2u);
@@ -129,6 +134,10 @@ TEST_F(DumpTest, TopLevelFieldsInTheirOrderWithTheirValues) {
     EXPECT_EQ(dumped.find("help")->kind, JsonValue::Kind::array);
     EXPECT_EQ(dumped.find("windows")->kind, JsonValue::Kind::array);
     EXPECT_EQ(dumped.find("switch_list")->kind, JsonValue::Kind::array);
+    EXPECT_EQ(dumped.find("memory")->kind, JsonValue::Kind::number);
+    EXPECT_GT(dumped.find("memory")->integer(), 0);
+    EXPECT_EQ(dumped.find("wakeups")->kind, JsonValue::Kind::number);
+    EXPECT_EQ(dumped.find("wakeups")->integer(), static_cast<std::int64_t>(pm::core::wakeup_count()));
 
     // Released, the handles are 0 again.
     WinSetCapture(HWND_DESKTOP, NULLHANDLE);
@@ -204,6 +213,47 @@ TEST_F(DumpTest, PredefinedClassesAreNamedByNumber) {
     std::string name = "#";
     name += std::to_string(kNumber);
     EXPECT_EQ(entries[0]->find("class")->string, name);
+}
+
+// "memory" follows what the process holds: a block of 8 MiB in use shows, and is gone once freed.
+TEST_F(DumpTest, MemoryCountsTheBytesInUse) {
+    constexpr std::size_t kBlock = 8u << 20;
+    const std::int64_t before = dump().find("memory")->integer();
+    auto* block = static_cast<volatile char*>(std::malloc(kBlock));
+    ASSERT_NE(block, nullptr);
+    block[0] = 1;
+    block[kBlock - 1] = 1;
+    const std::int64_t holding = dump().find("memory")->integer();
+    std::free(const_cast<char*>(block));
+    const std::int64_t after = dump().find("memory")->integer();
+    EXPECT_GE(holding - before, static_cast<std::int64_t>(kBlock));
+    EXPECT_LT(after, holding - static_cast<std::int64_t>(kBlock) / 2);
+}
+
+// "wakeups" counts the waits for a message that ended, not the messages: a message already
+// queued is taken without one, and a post that ends a sleep adds one.
+TEST_F(DumpTest, WakeupsCountTheWaitsThatEnded) {
+    const HWND window = make(HWND_DESKTOP, 0, 0, 0, 10, 10, 1, "");
+    QMSG qmsg;
+    while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+    }
+    const std::int64_t start = dump().find("wakeups")->integer();
+    ASSERT_TRUE(WinPostMsg(window, WM_USER, MPVOID, MPVOID));
+    ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+    EXPECT_EQ(qmsg.msg, static_cast<ULONG>(WM_USER));
+    EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
+    EXPECT_EQ(dump().find("wakeups")->integer(), start) << "no wait, no wakeup";
+
+    std::thread poster([window] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        WinPostMsg(window, WM_USER + 1, MPVOID, MPVOID);
+    });
+    ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
+    poster.join();
+    EXPECT_EQ(qmsg.msg, static_cast<ULONG>(WM_USER + 1));
+    const std::int64_t woken = dump().find("wakeups")->integer() - start;
+    EXPECT_GE(woken, 1);
+    EXPECT_LE(woken, 2) << "one wait, ended by the post (and at most one left from before)";
 }
 
 TEST_F(DumpTest, WriteDumpWritesTheFileOrSaysWhyNot) {
