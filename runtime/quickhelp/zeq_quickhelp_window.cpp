@@ -20,19 +20,31 @@ POINTL ptlQuickHelpLast = {0, 0};
 
 static LONG QuickHelpTextLength(VOID) { return static_cast<LONG>(std::strlen(szQuickHelpText)); }
 
+/* The timer stops, and no client's description is current any more: the next track, even of
+ * the id a client tracked last, starts the timer again. */
+static VOID QuickHelpStop(HWND hwnd) {
+    WinStopTimer(habQuickHelp, hwnd, ZEQ_QUICKHELP_TIMER);
+    hwndQuickHelpText = NULLHANDLE;
+}
+
 /* Shows the pop-up at the pointer, or hides it and stops the timer when the window under the
- * pointer has no description. A tick with the pointer where it last acted does nothing. */
+ * pointer has no description. A tick with the pointer where it last acted changes nothing; with
+ * the pop-up hidden it also stops the timer, which would otherwise tick for ever (tracking the
+ * keyboard focus starts it without moving the pointer). */
 static VOID QuickHelpTick(HWND hwnd) {
     POINTL ptl;
     POINTL aptl[TXTBOX_COUNT] = {};
 
     WinQueryPointerPos(HWND_DESKTOP, &ptl);
-    if (ptl.x == ptlQuickHelpLast.x && ptl.y == ptlQuickHelpLast.y) return;
+    if (ptl.x == ptlQuickHelpLast.x && ptl.y == ptlQuickHelpLast.y) {
+        if (!WinIsWindowVisible(hwnd)) QuickHelpStop(hwnd);
+        return;
+    }
     ptlQuickHelpLast = ptl;
 
     if (!ZeqQuickHelpTextUnderPointer()) {
         WinSetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_HIDE);
-        WinStopTimer(habQuickHelp, hwnd, ZEQ_QUICKHELP_TIMER);
+        QuickHelpStop(hwnd);
         return;
     }
 
