@@ -1,7 +1,7 @@
 // Runs a program on the headless display under a script, as an outside tool does: the caller's
 // environment with PM_DISPLAY=headless and PM_SCRIPT=script in place of any of its own, standard
 // output and error into files, in a working folder of the caller's choice. A program that has not
-// ended after a minute is killed (sanitizer builds take far less).
+// ended after a minute (or the limit the caller gives) is killed (sanitizer builds take far less).
 #pragma once
 
 #include <fcntl.h>
@@ -29,7 +29,8 @@ struct ScriptedRun {
 // folder empty: the caller's own. out or err "/dev/null" to drop them.
 inline ScriptedRun run_under_script(const std::string& program, std::vector<std::string> args,
                                     const std::string& script, const std::string& out, const std::string& err,
-                                    const std::string& folder = "") {
+                                    const std::string& folder = "",
+                                    std::chrono::seconds limit = std::chrono::seconds(60)) {
     std::vector<std::string> env_strings = {"PM_DISPLAY=headless", "PM_SCRIPT=" + script};
     for (char** e = environ; *e != nullptr; ++e) {
         if (std::strncmp(*e, "PM_DISPLAY=", 11) != 0 && std::strncmp(*e, "PM_SCRIPT=", 10) != 0) {
@@ -58,7 +59,7 @@ inline ScriptedRun run_under_script(const std::string& program, std::vector<std:
         return run;
     }
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
