@@ -3,6 +3,7 @@
 #   make run            build, then run build/nelk
 #   make test           build, then run the whole test suite
 #   make test-asan      the unit tests again, built with ASan + UBSan into build-asan/
+#   make test-tsan      the threading tests, built with ThreadSanitizer into build-tsan/
 #   make bench          build, then run every benchmark program in build/bench/
 #   make fuzz           build the fuzz targets with clang into build-fuzz/, run each FUZZ_SECONDS
 #   make format         clang-format the C++ sources
@@ -25,10 +26,15 @@ FUZZ_TARGETS := $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
+# The tests that send, post and call between threads, race threads into the run-time's one-time
+# initialisation and its registry, or share semaphores, atoms and queues between threads.
+TSAN_TESTS := ^(ThreadTest|MutexSem|CritSec|AtomThreads|BlockedGetMsg|QueueHandles|ZeqThreads|ZeqInitRuntime|ZeqRegistry)\.|Thread|^MessageLoop\.SentMessages|^(DialogBox|MessageBox)\.BadCalls
+TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
+
 FORMAT_DIRS := $(wildcard platform app runtime tools tests bench fuzz)
 
 .DEFAULT_GOAL := build
-.PHONY: setup build run test asan test-asan bench fuzz format clean
+.PHONY: setup build run test asan test-asan tsan test-tsan bench fuzz format clean
 
 # Debian packages; re-checked only when the script changes (or after make clean).
 setup: build/.setup-done
@@ -44,6 +50,9 @@ build/build.ninja: | build/.setup-done
 
 build-asan/build.ninja: | build/.setup-done
 	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=asan
+
+build-tsan/build.ninja: | build/.setup-done
+	$(CMAKE) -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=tsan
 
 build-fuzz/build.ninja: | build/.setup-done
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -G Ninja -DNELK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -62,6 +71,12 @@ asan: build/.setup-done build-asan/build.ninja
 
 test-asan: asan
 	$(ASAN_ENV) $(CTEST) --test-dir build-asan --output-on-failure --no-tests=error -j$(JOBS)
+
+tsan: build/.setup-done build-tsan/build.ninja
+	$(TSAN_ENV) $(CMAKE) --build build-tsan
+
+test-tsan: tsan
+	$(TSAN_ENV) $(CTEST) --test-dir build-tsan --output-on-failure --no-tests=error -j$(JOBS) -R '$(TSAN_TESTS)'
 
 bench: build
 	@found=0; for b in build/bench/*; do \
@@ -88,4 +103,4 @@ format:
 	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz
