@@ -1,5 +1,5 @@
 /* A message box from a string-table entry in the message-string format: "ALARM:STYLE TEXT",
- * ALARM a WinAlarm code or -1 for none, STYLE the MB_ style in decimal.
+ * ALARM a WinAlarm code or -1 for none, STYLE the MB_ style in decimal (window/zeq_msgstring.h).
  *
  * The box shows TEXT, owned by the active window, titled with the application's switch-list
  * title; the system-modal window is put back afterwards, and the owner's client is sent a
