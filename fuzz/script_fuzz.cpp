@@ -2,7 +2,8 @@
 //
 // The input is a script's bytes. The parse gives either an error naming a line of the input and
 // no steps, or steps whose lines rise, lie in the input and hold only values in their ranges;
-// each step then expands into its presses and releases without running them.
+// each step then expands into its presses and releases without running them (a help_error step
+// into the one report of its code).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,8 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case StepKind::dump:
                 FUZZ_CHECK(!step.text.empty() && step.text.find('\0') == std::string::npos);
                 break;
+            case StepKind::help_error:  // every 32-bit code is one; the action must carry it
+                break;
         }
         const auto actions = pm::input::actions_of(step);
+        if (step.kind == StepKind::help_error) {
+            FUZZ_CHECK(actions.size() == 1 && actions[0].kind == pm::input::Action::Kind::help_error);
+            FUZZ_CHECK(actions[0].code == step.code);
+        }
         FUZZ_CHECK(!actions.empty() || (step.kind == StepKind::type && step.text.empty()));
     }
     return 0;
