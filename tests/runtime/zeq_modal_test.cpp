@@ -3,15 +3,18 @@
 // `ZeqRedirectToModal` refuses, and `ZeqProcessModal` ended by `ZeqDismissModal`, nested.
 //
 // Both tables are process-wide. Each test undoes its pushes and registrations; removals leave
-// holes, so the registry tests reason from where their own frames landed, and the test that
-// fills the registry for good runs in a process of its own.
+// holes, so the registry tests reason from where their own frames landed, and the tests that
+// fill the registry for good, or race two threads into it, run in a process of their own.
 #include "modal/zeq_modal.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <algorithm>
+#include <atomic>
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fresh_process.h"
@@ -135,6 +138,49 @@ std::string FillTheRegistry() {
 
 TEST(ZeqRegistry, AtTheMarkOf2048RegistrationsAreDroppedDespiteEmptySlots) {
     runtime_test::ExpectInFreshProcess(FillTheRegistry);
+}
+
+// Two threads register, look up, unregister and register again 300 stand-in frames each, at the
+// same time. Each one unregisters before it registers again, so there is always a hole for the
+// new registration and the mark ends at 600: nothing is lost, doubled or put past the mark.
+std::string RegisterFromTwoThreads() {
+    constexpr ULONG cEach = 300;
+    const HWND ahwndFirst[2] = {0x7FFE0000u, 0x7FFD0000u};
+    std::latch latchStart(2);
+    std::latch latchRegistered(2);
+    std::atomic<int> cUnseen{0};
+    auto fnRun = [&](HWND hwndFirst) {
+        const HAB hab = WinInitialize(0);
+        latchStart.arrive_and_wait();
+        for (ULONG i = 0; i < cEach; ++i) ZeqRegisterFrame(hwndFirst + i);
+        for (ULONG i = 0; i < cEach; ++i)
+            if (!ZeqIsAppFrame(hwndFirst + i)) ++cUnseen;
+        latchRegistered.arrive_and_wait();
+        for (ULONG i = 0; i < cEach; i += 2) ZeqUnregisterFrame(hwndFirst + i);
+        for (ULONG i = 0; i < cEach; i += 2) ZeqRegisterFrame(hwndFirst + i);
+        WinTerminate(hab);
+    };
+    std::thread thread1(fnRun, ahwndFirst[0]);
+    std::thread thread2(fnRun, ahwndFirst[1]);
+    thread1.join();
+    thread2.join();
+
+    std::string strFault;
+    if (cUnseen != 0)
+        strFault += std::to_string(cUnseen.load()) + " frames not seen right after registering; ";
+    if (cAppFrames != 2 * static_cast<LONG>(cEach))
+        strFault += "the mark is " + std::to_string(cAppFrames) + "; ";
+    for (const HWND hwndFirst : ahwndFirst)
+        for (ULONG i = 0; i < cEach; ++i)
+            if (EntriesOf(hwndFirst + i) != 1) {
+                strFault += "a frame has " + std::to_string(EntriesOf(hwndFirst + i)) + " entries; ";
+                return strFault;
+            }
+    return strFault;
+}
+
+TEST(ZeqRegistry, TwoThreadsRegisteringAtOnceLoseAndDoubleNothing) {
+    runtime_test::ExpectInFreshProcess(RegisterFromTwoThreads);
 }
 
 TEST_F(ZeqModal, PushRegistersAndFocusesTheFirstTabStopItem) {

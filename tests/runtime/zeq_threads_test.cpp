@@ -10,9 +10,11 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "fresh_process.h"
 #include "modal/zeq_hooks.h"
 #include "modal/zeq_threads.h"
 #include "window/zeq_runtime.h"
@@ -230,8 +232,9 @@ TEST_F(ZeqThreads, InstallingTheHooksRecordsTheThreadsAnchorBlockAndQueue) {
     EXPECT_EQ(ZeqQueryThreadQueue(seen.tid), seen.hmqCreated);
 }
 
-// Last in this file: it uses up thread ids below 512 for the helper threads after it.
-TEST_F(ZeqThreads, AThreadWithAnIdOf512OrMoreGetsTheHooksButNoTableEntry) {
+// A thread with an id of 512 or more: the helper threads first use up the ids below 512, for the
+// life of the process. What went wrong, or an empty string.
+std::string HooksOnAThreadWithABigId() {
     TID tidBig = 0;
     while (tidBig < ZEQ_MAX_THREADS) OnOtherThread([&] { tidBig = CurrentTid(); });
 
@@ -241,7 +244,7 @@ TEST_F(ZeqThreads, AThreadWithAnIdOf512OrMoreGetsTheHooksButNoTableEntry) {
     std::copy(std::begin(ahmqThread), std::end(ahmqThread), hmqsBefore);
 
     HMQ hmqBig = NULLHANDLE;
-    HMQ hmqAnswered = hmq;
+    HMQ hmqAnswered = 1;  // anything but NULLHANDLE until the thread asks
     std::promise<void> ready;
     std::promise<void> posted;
     std::thread owner([&] {
@@ -257,17 +260,26 @@ TEST_F(ZeqThreads, AThreadWithAnIdOf512OrMoreGetsTheHooksButNoTableEntry) {
         WinTerminate(habBig);
     });
     ready.get_future().wait();
-    EXPECT_EQ(ZeqCallInQueueThread(pfnRecord, 14, hmqBig), ULONG{TRUE});
+    std::string strFault;
+    if (ZeqCallInQueueThread(pfnRecord, 14, hmqBig) != ULONG{TRUE}) strFault += "the call was not posted; ";
     posted.set_value();
     owner.join();
 
-    EXPECT_TRUE(std::equal(std::begin(ahabThread), std::end(ahabThread), habsBefore));
-    EXPECT_TRUE(std::equal(std::begin(ahmqThread), std::end(ahmqThread), hmqsBefore));
-    EXPECT_EQ(hmqAnswered, NULLHANDLE);
+    if (!std::equal(std::begin(ahabThread), std::end(ahabThread), habsBefore))
+        strFault += "the anchor-block table changed; ";
+    if (!std::equal(std::begin(ahmqThread), std::end(ahmqThread), hmqsBefore)) strFault += "the queue table changed; ";
+    if (hmqAnswered != NULLHANDLE) strFault += "id 0 answered with a queue for the thread; ";
     const std::vector<Call> acallsSeen = Calls();
-    ASSERT_EQ(acallsSeen.size(), 1u) << "its input hook runs cross-thread calls";
-    EXPECT_GE(acallsSeen[0].tid, ULONG{ZEQ_MAX_THREADS});
-    EXPECT_EQ(acallsSeen[0].ulParam, 14u);
+    if (acallsSeen.size() != 1) return strFault + "its input hook did not run the cross-thread call once; ";
+    if (acallsSeen[0].tid < ZEQ_MAX_THREADS) strFault += "the call ran on a thread with a small id; ";
+    if (acallsSeen[0].ulParam != 14) strFault += "the call got another argument; ";
+    return strFault;
+}
+
+// In a process of its own, so that the helper threads of the other tests keep small ids
+// whatever order the tests run in.
+TEST_F(ZeqThreads, AThreadWithAnIdOf512OrMoreGetsTheHooksButNoTableEntry) {
+    runtime_test::ExpectInFreshProcess(HooksOnAThreadWithABigId);
 }
 
 }  // namespace
