@@ -40,6 +40,9 @@ struct Rect {
     bool contains(std::int64_t px, std::int64_t py) const {
         return px >= x && py >= y && px < x + cx && py < y + cy;
     }
+    bool contains(const Rect& inner) const {
+        return inner.x >= x && inner.y >= y && inner.x + inner.cx <= x + cx && inner.y + inner.cy <= y + cy;
+    }
     Rect grown(std::int64_t by) const { return {x - by, y - by, cx + 2 * by, cy + 2 * by}; }
     std::int64_t centre_x() const { return x + cx / 2; }
     std::int64_t centre_y() const { return y + cy / 2; }

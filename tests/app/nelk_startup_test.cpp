@@ -16,26 +16,21 @@
 #include <tuple>
 #include <vector>
 
+#include "nelk_run.h"
 #include "support/json_reader.h"
 #include "support/scripted_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nelk_test::child_with_id;
+using nelk_test::number_of;
+using nelk_test::Outcome;
+using nelk_test::Rect;
+using nelk_test::read_text;
+using nelk_test::rect_of;
 using test_support::JsonReader;
 using test_support::JsonValue;
-
-std::string read_file(const fs::path& path) {
-    std::stringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    bool ended_by_itself = false;
-    int exit_code = -1;  // or minus the signal that ended it
-    std::string err;
-};
 
 // The screen of a shot as 0xRRGGBB pixels, rows from the top; empty when it cannot be read.
 struct Screen {
@@ -70,7 +65,7 @@ long differing_pixels(const Screen& a, const Screen& b) {
     return count;
 }
 
-std::optional<JsonValue> read_dump(const fs::path& file) { return JsonReader::parse(read_file(file)); }
+std::optional<JsonValue> read_dump(const fs::path& file) { return JsonReader::parse(read_text(file)); }
 
 // The windows of a dump that are shown on the screen.
 std::vector<const JsonValue*> visible_windows(const JsonValue& dump) {
@@ -89,25 +84,6 @@ std::string text_of(const JsonValue& window, const char* field) {
     return value != nullptr ? value->string : std::string();
 }
 
-std::int64_t number_of(const JsonValue& window, const char* field) {
-    const JsonValue* value = window.find(field);
-    return value != nullptr ? value->integer() : -1;
-}
-
-struct Rect {
-    std::int64_t x = 0, y = 0, cx = 0, cy = 0;
-    bool contains(const Rect& inner) const {
-        return inner.x >= x && inner.y >= y && inner.x + inner.cx <= x + cx && inner.y + inner.cy <= y + cy;
-    }
-};
-
-Rect rect_of(const JsonValue& window) {
-    const JsonValue* rect = window.find("rect");
-    if (rect == nullptr || rect->array.size() != 4) return {};
-    return {rect->array[0].integer(), rect->array[1].integer(), rect->array[2].integer(),
-            rect->array[3].integer()};
-}
-
 // The windows of the dump whose parent is `parent`, from the top down.
 std::vector<const JsonValue*> children_of(const JsonValue& dump, std::int64_t parent) {
     std::vector<const JsonValue*> children;
@@ -117,13 +93,6 @@ std::vector<const JsonValue*> children_of(const JsonValue& dump, std::int64_t pa
         }
     }
     return children;
-}
-
-const JsonValue* child_with_id(const JsonValue& dump, std::int64_t parent, std::int64_t id) {
-    for (const JsonValue* window : children_of(dump, parent)) {
-        if (number_of(*window, "id") == id) return window;
-    }
-    return nullptr;
 }
 
 // The main window's frame as the dump shows it, or nullptr when it is not on the screen.
@@ -232,7 +201,7 @@ class NelkStartup : public ::testing::Test {
         Outcome outcome;
         outcome.ended_by_itself = ran.ended_by_itself;
         outcome.exit_code = ran.exit_code;
-        outcome.err = read_file(err);
+        outcome.err = read_text(err);
         return outcome;
     }
 
@@ -312,7 +281,7 @@ class NelkStartup : public ::testing::Test {
         ASSERT_TRUE(main) << "no dump after the box";
         EXPECT_NE(main_frame(*main), nullptr) << "no main window before the steps";
         EXPECT_FALSE(fs::exists(path("after.json"))) << "still running after the steps\n"
-                                                     << read_file(path("after.json"));
+                                                     << read_text(path("after.json"));
     }
 
     // The main window's layout without a help library: a dump after the box is dismissed.
@@ -535,7 +504,7 @@ TEST_F(NelkStartup, WithoutHelpTheHelpCommandsDoNothing) {
     std::size_t shown = 0;
     for (const JsonValue* window : children_of(*after, HWND_DESKTOP))
         shown += window->find("visible")->boolean ? 1 : 0;
-    EXPECT_EQ(shown, 1u) << read_file(path("after.json"));
+    EXPECT_EQ(shown, 1u) << read_text(path("after.json"));
 }
 
 // The "Text" dialog, run from the main window without a help library.
