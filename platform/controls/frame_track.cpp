@@ -6,8 +6,9 @@
 // a client that scales its controls from their current places would gather a rounding error at
 // every step. Nothing here waits, so the thread's message loop keeps running.
 //
-// Pointer tracking reads the pointer's desktop position, not the message's coordinates: those are
-// in the frame's coordinates of when the move happened, and the frame has moved since.
+// Pointer tracking reads the pointer's desktop position when each message was made, not the
+// message's coordinates: those are in the frame's coordinates of when the move happened, and the
+// frame has moved since; nor where the pointer is now, which later input may have changed.
 #include <algorithm>
 
 #include "controls/frame.h"
@@ -22,9 +23,11 @@ constexpr LONG kOutlineWidth = 3;  // pixels across each side of the sizing outl
 
 LONG sys_value(LONG id) { return WinQuerySysValue(HWND_DESKTOP, id); }
 
-POINTL pointer_position() {
+// Where the pointer was when the message being handled was made: the pointer may have moved on
+// by the time the frame sees a press or a release.
+POINTL pointer_position(HWND frame) {
     POINTL point{0, 0};
-    WinQueryPointerPos(HWND_DESKTOP, &point);
+    WinQueryMsgPos(WinQueryAnchorBlock(frame), &point);
     return point;
 }
 
@@ -147,7 +150,7 @@ bool start(HWND frame, Frame& state, ULONG edges, bool keyboard) {
     track.active = true;
     track.keyboard = keyboard;
     track.edges = edges;
-    track.start_pointer = pointer_position();
+    track.start_pointer = pointer_position(frame);
     WinQueryWindowPos(frame, &track.start);
     track.focus_before = WinQueryFocus(HWND_DESKTOP);
     state.track = track;
@@ -186,7 +189,7 @@ bool begin_keyboard_track(HWND frame, Frame& state, ULONG edges) { return start(
 
 bool track_pointer_moved(HWND frame, Frame& state) {
     if (!state.track.active || state.track.keyboard) return false;
-    const POINTL now = pointer_position();
+    const POINTL now = pointer_position(frame);
     apply(frame, state.track, now.x - state.track.start_pointer.x, now.y - state.track.start_pointer.y);
     WinSetPointer(HWND_DESKTOP, state.track.edges == TF_MOVE ? WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)
                                                              : sizing_pointer(state.track.edges));

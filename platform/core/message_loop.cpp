@@ -94,6 +94,7 @@ bool retrieve(ThreadState& self, QMSG& out, const MessageFilter& filter, bool re
         if (!found) return false;
         if (!run_hooks(self, HK_INPUT, found->message, remove ? PM_REMOVE : PM_NOREMOVE)) {
             out = found->message;
+            if (remove && found->kind == Found::Kind::input) self.input_pos = out.ptl;
             if (remove && out.msg == WM_CHAR) pm::input::translate_accelerator(self.hab, out);
             return true;
         }
@@ -207,4 +208,11 @@ extern "C" MRESULT WinDispatchMsg(HAB, PQMSG pqmsg) {
     if (pqmsg == nullptr || pqmsg->hwnd == NULLHANDLE) return nullptr;
     if (is_press_or_key(pqmsg->msg) && refuses_input(pqmsg->hwnd)) return nullptr;
     return WinSendMsg(pqmsg->hwnd, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+}
+
+extern "C" BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl) {
+    ThreadState* self = current_thread_if_any();
+    if (pptl == nullptr || self == nullptr || !is_own_anchor(hab)) return FALSE;
+    *pptl = self->input_pos;
+    return TRUE;
 }

@@ -50,6 +50,7 @@ struct ThreadState {
     TIB tib{};
     int wake_fd = -1;
     int host_fd = -1;  // the display's host events, for the thread that serves the display
+    POINTL input_pos{0, 0};  // where the pointer was when the last input message taken was made
 
     std::mutex lock;
     bool sleeping = false;

@@ -1196,6 +1196,28 @@ TEST_F(InputTest, hiding_the_active_window_activates_the_topmost_one_left) {
     EXPECT_EQ(name_of(WinQueryActiveWindow(HWND_DESKTOP)), "B") << "showing does not activate";
 }
 
+// A press handled after the pointer has moved on: WinQueryMsgPos gives where the pointer was when
+// the press was made, WinQueryPointerPos where it is now.
+TEST_F(InputTest, msg_pos_is_where_the_pointer_was_when_the_message_was_made) {
+    make("A", HWND_DESKTOP, 100, 100, 300, 200);
+    ASSERT_FALSE(HasFailure());
+    pm::input::pointer_moved(POINTL{150, 160});
+    pm::input::button_pressed(1);
+    pm::input::pointer_moved(POINTL{320, 250});
+    QMSG qmsg;
+    POINTL at_press{-1, -1};
+    while (WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) {
+        if (qmsg.msg == WM_BUTTON1DOWN) ASSERT_TRUE(WinQueryMsgPos(hab, &at_press));
+        WinDispatchMsg(hab, &qmsg);
+    }
+    EXPECT_EQ(at_press.x, 150);
+    EXPECT_EQ(at_press.y, 160);
+    POINTL now{};
+    ASSERT_TRUE(WinQueryPointerPos(HWND_DESKTOP, &now));
+    EXPECT_EQ(now.x, 320);
+    EXPECT_FALSE(WinQueryMsgPos(NULLHANDLE, &at_press)) << "another anchor block";
+}
+
 TEST_F(InputTest, focus_window_destroyed_tells_the_window_that_takes_the_focus) {
     make("A", HWND_DESKTOP, 100, 100, 300, 200);
     make("panel", at("A"), 20, 30, 200, 100);

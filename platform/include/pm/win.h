@@ -493,6 +493,10 @@ HPOINTER WinQuerySysPointer(HWND hwndDesktop, LONG iptr, BOOL fLoad);
 
 /* The pointer, capture, focus, activation and system modality. */
 BOOL WinQueryPointerPos(HWND hwndDesktop, PPOINTL pptl);
+/* Where the pointer was, in desktop coordinates, when the last pointer or key message the calling
+ * thread took from its queue was made: not where it is now, which later input may have changed
+ * already. (0, 0) before the first such message. */
+BOOL WinQueryMsgPos(HAB hab, PPOINTL pptl);
 BOOL WinSetPointerPos(HWND hwndDesktop, LONG x, LONG y);
 BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd);
 HWND WinQueryCapture(HWND hwndDesktop);
