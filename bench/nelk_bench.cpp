@@ -34,6 +34,7 @@
 #include "nelk_ids.h"
 #include "pm/pm.h"
 #include "quickhelp/zeq_quickhelp.h"
+#include "support/child_count.h"
 #include "support/screen_probe.h"
 #include "window/zeq_instance.h"
 #include "window/zeq_load.h"
@@ -208,19 +209,11 @@ void BM_QuickHelpTrackSameId(benchmark::State& state) {
 }
 BENCHMARK(BM_QuickHelpTrackSameId);
 
-LONG child_count(HWND hwnd) {
-    LONG c = 0;
-    const HENUM henum = WinBeginEnumWindows(hwnd);
-    while (WinGetNextWindow(henum) != NULLHANDLE) ++c;
-    WinEndEnumWindows(henum);
-    return c;
-}
-
 void BM_LoadMainWindow(benchmark::State& state) {
     const Queue queue;
     if (!queue.ok()) return state.SkipWithError("could not set up the platform");
     // The program's way once (it registers the client class), checked, then the load alone.
-    if (MainWindowCreate(NULL) == NULLHANDLE || child_count(hwndMainClient) != 6 ||
+    if (MainWindowCreate(NULL) == NULLHANDLE || test_support::child_count(hwndMainClient) != 6 ||
         !ZeqIsAppFrame(hwndMainFrame)) {
         return state.SkipWithError("template 10004 did not give a registered frame with six controls");
     }

@@ -21,6 +21,7 @@
 
 #include "modal/zeq_modal.h"
 #include "pm/pm.h"
+#include "support/child_count.h"
 #include "support/resource_file.h"
 #include "window/zeq_client.h"
 #include "window/zeq_instance.h"
@@ -122,19 +123,11 @@ class ThousandTemplate {
     test_support::ModuleResources resources_;
 };
 
-LONG child_count(HWND hwnd) {
-    LONG c = 0;
-    const HENUM henum = WinBeginEnumWindows(hwnd);
-    while (WinGetNextWindow(henum) != NULLHANDLE) ++c;
-    WinEndEnumWindows(henum);
-    return c;
-}
-
 void BM_LoadThousandControls(benchmark::State& state) {
     if (!g_session->ok()) return state.SkipWithError("could not set up the platform");
     const ThousandTemplate resources;
     const HWND hwndFirst = ThousandTemplate::load();
-    if (hwndFirst == NULLHANDLE || child_count(WinWindowFromID(hwndFirst, FID_CLIENT)) != kControls ||
+    if (hwndFirst == NULLHANDLE || test_support::child_count(WinWindowFromID(hwndFirst, FID_CLIENT)) != kControls ||
         !ZeqIsAppFrame(hwndFirst)) {
         return state.SkipWithError("the template did not give a registered frame with 1,000 controls");
     }
@@ -158,7 +151,7 @@ void BM_ScaleThousandChildren(benchmark::State& state) {
     const ThousandTemplate resources;
     const HWND hwndFrame = ThousandTemplate::load();
     const HWND hwndClient = WinWindowFromID(hwndFrame, FID_CLIENT);
-    if (hwndClient == NULLHANDLE || child_count(hwndClient) != kControls) {
+    if (hwndClient == NULLHANDLE || test_support::child_count(hwndClient) != kControls) {
         WinDestroyWindow(hwndFrame);
         return state.SkipWithError("the template did not give 1,000 controls");
     }
