@@ -59,6 +59,9 @@ static VOID QuickHelpTick(HWND hwnd) {
     /* Below the pointer, but never under the screen's bottom; no clamp at the top. */
     const LONG y = ptl.y - QH_BELOW < 0 ? 0 : ptl.y - QH_BELOW;
 
+    /* The window text is what the box shows, so that the dump and assistive technology read it;
+     * painting draws `szQuickHelpText` itself. */
+    WinSetWindowText(hwnd, szQuickHelpText);
     WinSetWindowPos(hwnd, HWND_TOP, x, y, cx, cy, SWP_SIZE | SWP_MOVE | SWP_ZORDER | SWP_SHOW);
     WinInvalidateRegion(hwnd, NULLHANDLE, FALSE);
 }
