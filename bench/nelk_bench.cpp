@@ -77,6 +77,7 @@ class Queue {
         hwndQuickHelp = NULLHANDLE;
         hwndQuickHelpText = NULLHANDLE;
         ptlQuickHelpLast = POINTL{0, 0};
+        fQuickHelpParked = FALSE;
         if (hmqMain != NULLHANDLE) WinDestroyMsgQueue(hmqMain);
         if (habMain != NULLHANDLE) WinTerminate(habMain);
         hmqMain = NULLHANDLE;

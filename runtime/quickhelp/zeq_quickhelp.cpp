@@ -62,7 +62,7 @@ VOID ZeqQuickHelpShow(ZeqInstance* pInst) {
     habQuickHelp = pInst->hab;
     hmodQuickHelp = pInst->hmodRes;
     /* Restarted on every change, so the first tick comes a full period after the last one. */
-    WinStartTimer(pInst->hab, hwndQuickHelp, ZEQ_QUICKHELP_TIMER, ZEQ_QUICKHELP_PERIOD);
+    ZeqQuickHelpStartTimer(pInst->hab);
 }
 
 BOOL ZeqSetQuickHelp(BOOL fOn) {

@@ -5,7 +5,8 @@
  * that id, keeps its text from the 10th character on (the 9-character alarm and style prefix is
  * skipped), creates the pop-up once and (re)starts its 800 ms timer. The pop-up half
  * (zeq_quickhelp_window.cpp): `fnwpQuickHelp` shows, moves or hides the pop-up on the timer's
- * ticks; it never shows at once.
+ * ticks; it never shows at once. While the pointer rests, the timer is parked: stopped, with an
+ * input hook on the pop-up's queue that starts it again when the pointer moves.
  *
  * Threads: the state below is process-wide and unguarded; it is touched only by the thread that
  * owns the application's client windows, which also owns the pop-up and its timer. */
@@ -42,6 +43,7 @@ extern LONG cxScreen;           /* screen width, read once at the pop-up's WM_CR
 extern LONG cxQuickHelp;        /* pop-up width from the last WM_SIZE */
 extern LONG cyQuickHelp;        /* pop-up height from the last WM_SIZE */
 extern POINTL ptlQuickHelpLast; /* pointer at the last tick that passed the movement test */
+extern BOOL fQuickHelpParked;   /* the timer waits for the pointer to move (see the pop-up) */
 
 /* A client window reports a candidate id. Nothing happens when it is the window's current
  * `usHelpId`; with the switch off only a window that still has a current id is cleared (once,
@@ -61,6 +63,10 @@ BOOL ZeqQueryQuickHelp(VOID);
 /* TRUE when the string table (`habQuickHelp`, `hmodQuickHelp`) has an entry for the id of the
  * deepest window under the mouse pointer. Called on the pop-up's ticks. */
 BOOL ZeqQuickHelpTextUnderPointer(VOID);
+
+/* (Re)starts the pop-up's 800 ms timer with `hab`, the first tick a full period from now; a
+ * parked timer is taken out of parking. */
+VOID ZeqQuickHelpStartTimer(HAB hab);
 
 /* The window procedure of class "QuickHelp" (no window words). */
 MRESULT fnwpQuickHelp(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

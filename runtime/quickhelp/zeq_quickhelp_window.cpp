@@ -17,6 +17,7 @@ LONG cxScreen = 0;
 LONG cxQuickHelp = 0;
 LONG cyQuickHelp = 0;
 POINTL ptlQuickHelpLast = {0, 0};
+BOOL fQuickHelpParked = FALSE;
 
 static LONG QuickHelpTextLength(VOID) { return static_cast<LONG>(std::strlen(szQuickHelpText)); }
 
@@ -27,17 +28,48 @@ static VOID QuickHelpStop(HWND hwnd) {
     hwndQuickHelpText = NULLHANDLE;
 }
 
+/* While parked, the first pointer movement away from where the last tick acted starts the timer
+ * again. Every pointer movement reaches this thread's queue as a WM_MOUSEMOVE: for its windows,
+ * the capture window or the desktop. Never discards the message. */
+static BOOL QuickHelpMoveHook(HAB hab, PQMSG pQmsg, ULONG fs) {
+    (VOID)fs;
+    if (pQmsg->msg == WM_MOUSEMOVE && (pQmsg->ptl.x != ptlQuickHelpLast.x || pQmsg->ptl.y != ptlQuickHelpLast.y))
+        ZeqQuickHelpStartTimer(hab);
+    return FALSE;
+}
+
+static PFN QuickHelpMoveHookFn(VOID) {
+    return reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(QuickHelpMoveHook));
+}
+
+/* An unmoved tick changes nothing, and every later tick would change nothing until the pointer
+ * moves: so the timer is parked, stopped with a hook that starts it again at the first movement.
+ * Quick help then behaves as if it had kept ticking, and a program at rest sleeps. Without the
+ * hook (the queue's hook table full) the timer just keeps running. */
+static VOID QuickHelpPark(HWND hwnd) {
+    if (fQuickHelpParked || !WinSetHook(habQuickHelp, HMQ_CURRENT, HK_INPUT, QuickHelpMoveHookFn(), 0)) return;
+    fQuickHelpParked = TRUE;
+    WinStopTimer(habQuickHelp, hwnd, ZEQ_QUICKHELP_TIMER);
+}
+
+VOID ZeqQuickHelpStartTimer(HAB hab) {
+    if (fQuickHelpParked) {
+        WinReleaseHook(hab, HMQ_CURRENT, HK_INPUT, QuickHelpMoveHookFn(), 0);
+        fQuickHelpParked = FALSE;
+    }
+    WinStartTimer(hab, hwndQuickHelp, ZEQ_QUICKHELP_TIMER, ZEQ_QUICKHELP_PERIOD);
+}
+
 /* Shows the pop-up at the pointer, or hides it and stops the timer when the window under the
- * pointer has no description. A tick with the pointer where it last acted changes nothing; with
- * the pop-up hidden it also stops the timer, which would otherwise tick for ever (tracking the
- * keyboard focus starts it without moving the pointer). */
+ * pointer has no description. A tick with the pointer where it last acted changes nothing (and
+ * parks the timer). */
 static VOID QuickHelpTick(HWND hwnd) {
     POINTL ptl;
     POINTL aptl[TXTBOX_COUNT] = {};
 
     WinQueryPointerPos(HWND_DESKTOP, &ptl);
     if (ptl.x == ptlQuickHelpLast.x && ptl.y == ptlQuickHelpLast.y) {
-        if (!WinIsWindowVisible(hwnd)) QuickHelpStop(hwnd);
+        QuickHelpPark(hwnd);
         return;
     }
     ptlQuickHelpLast = ptl;

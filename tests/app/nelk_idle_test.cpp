@@ -1,5 +1,6 @@
-// The program at rest wakes only for the timers it has running: with the pointer on a described
-// control, quick help's 800 ms timer; once the pop-up has hidden, nothing at all.
+// The program at rest wakes only for the timers it has running. Quick help's 800 ms timer ticks
+// while the pointer moves; the first tick that finds it still parks the timer until it moves
+// again, so a program at rest wakes for nothing, with the pop-up shown or hidden.
 //
 // The dump's "wakeups" counts the waits for a message that ended. Under a script, the driver runs
 // each of its actions from the display thread's idle point, so each action costs exactly one
@@ -62,7 +63,7 @@ class NelkIdle : public NelkFolder {
     Rect client_, dialog_, entry_;
 };
 
-TEST_F(NelkIdle, RestingOnTheBackgroundWakesNothingAfterThePopUpHid) {
+TEST_F(NelkIdle, RestingWakesNothingOnceATickFoundThePointerStill) {
     const Outcome nelk = run(move_to_background() + "wait " + std::to_string(kPastBlinkingMs) + "\n" +
                              move_to(dialog_.centre_x(), dialog_.centre_y()) +
                              "dump on0.json\n"
@@ -77,12 +78,10 @@ TEST_F(NelkIdle, RestingOnTheBackgroundWakesNothingAfterThePopUpHid) {
     ASSERT_TRUE(nelk.ended_by_itself) << nelk.err;
     EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
 
-    // On the button: the pop-up is up and its timer ticks: 9 deadlines inside the 8 s, the 10th
-    // at its end.
+    // On the button: the tick that shows the pop-up, then one that finds the pointer still and
+    // parks the timer until the pointer moves; nothing after that.
     EXPECT_TRUE(popup_shown("on1.json"));
-    const std::int64_t ticks = wakeups_between("on0.json", "on1.json") - 2;
-    EXPECT_GE(ticks, 8000 / kQuickHelpPeriodMs - 2);
-    EXPECT_LE(ticks, 8000 / kQuickHelpPeriodMs);
+    EXPECT_EQ(wakeups_between("on0.json", "on1.json"), 2 + 2) << "quick help ticks while the pointer rests";
 
     // On the background, after the tick that hid the pop-up: a minute passes without a wakeup
     // but the steps' own.
@@ -146,6 +145,51 @@ TEST_F(NelkIdle, ThePopUpComesOverTheFocusedControlAfterItsTimerStopped) {
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(is_visible(*popup)) << "no pop-up over the entry field";
     EXPECT_EQ(rect_of(*popup).x, entry_.centre_x()) << "the pop-up is not at the pointer";
+}
+
+// The keyboard walks a menu with the pointer at rest: Alt and Down open the File pull-down with
+// "Exit" selected, which makes its description current, and the next tick finds the pointer still.
+// When the pointer then moves onto "Exit" and rests there, the pop-up comes a full period after the
+// movement with that description, although the menu reports nothing new.
+TEST_F(NelkIdle, TheMenuItemTheKeysSelectedIsDescribedOnceThePointerRestsOnIt) {
+    const Outcome opened = run("key Alt\nkey Down\ndump opened.json\n");
+    ASSERT_TRUE(opened.ended_by_itself && opened.exit_code == 0) << opened.err;
+    const std::optional<JsonValue> menu = dump("opened.json");
+    ASSERT_TRUE(menu);
+    const JsonValue* frame = main_frame(*menu);
+    ASSERT_NE(frame, nullptr);
+    const JsonValue* file = nullptr;  // the pull-down: a menu window with the File item's id
+    for (const JsonValue& window : menu->find("windows")->array) {
+        if (number_of(window, "id") == 10006 && is_visible(window)) file = &window;
+    }
+    ASSERT_NE(file, nullptr) << "Alt, Down opened no File pull-down";
+    const Rect exit_item = rect_of(*file);  // its one item, "Exit"
+
+    const Outcome nelk = run("key Alt\nkey Down\nwait 1000\n" + move_to(exit_item.centre_x(), exit_item.centre_y()) +
+                             "wait " + std::to_string(kQuickHelpPeriodMs - 1) +
+                             "\n"
+                             "dump early.json\n"
+                             "wait 1\n"
+                             "dump shown.json\n"
+                             "wait " +
+                             std::to_string(kPastBlinkingMs) +
+                             "\n"
+                             "dump rest0.json\n"
+                             "wait 60000\n"
+                             "dump rest1.json\n");
+    ASSERT_TRUE(nelk.ended_by_itself) << nelk.err;
+    EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
+    EXPECT_FALSE(popup_shown("early.json")) << "shown before a full period after the movement";
+    const std::optional<JsonValue> shown = dump("shown.json");
+    ASSERT_TRUE(shown);
+    const JsonValue* popup = quick_help_popup(*shown);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(is_visible(*popup)) << "no pop-up over File > Exit";
+    EXPECT_EQ(popup->find("text")->string, "Exit application");
+    EXPECT_EQ(rect_of(*popup).x, exit_item.centre_x()) << "the pop-up is not at the pointer";
+    EXPECT_EQ(rect_of(*popup).y + 40, exit_item.centre_y()) << "its bottom is not 40 pixels below the pointer";
+    EXPECT_TRUE(popup_shown("rest1.json"));
+    EXPECT_EQ(wakeups_between("rest0.json", "rest1.json"), 2) << "woken while resting on the menu item";
 }
 
 }  // namespace

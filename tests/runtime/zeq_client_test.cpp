@@ -143,7 +143,8 @@ class ZeqClientTest : public test_support::PlatformTest {
     void TearDown() override {
         hwndHelp = NULLHANDLE;
         PlatformTest::TearDown();
-        hwndQuickHelp = NULLHANDLE;  // destroyed with the queue's windows
+        hwndQuickHelp = NULLHANDLE;  // destroyed with the queue's windows, its parking hook with the queue
+        fQuickHelpParked = FALSE;
     }
 
     HWND Child(HWND hwndParent, PCSZ pszClass, ULONG flStyle, USHORT id, HWND hwndBehind) {

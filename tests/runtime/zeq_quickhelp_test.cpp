@@ -95,6 +95,7 @@ class QuickHelp : public test_support::PlatformTest {
         hwndQuickHelpText = NULLHANDLE;
         cxQuickHelp = cyQuickHelp = 0;
         ptlQuickHelpLast = POINTL{0, 0};
+        fQuickHelpParked = FALSE;
         cxDesktop = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
 
         inst.hab = hab;
@@ -215,7 +216,20 @@ TEST_F(QuickHelp, PopUpFollowsThePointerOnLaterTicksOnly) {
     wait(800ms);
     EXPECT_STREQ(szQuickHelpText, "X");
     EXPECT_EQ(place().cx, dialog.cx);
-    EXPECT_TRUE(take_timer()) << "the timer keeps running";
+
+    // The ticks still come in effect: the timer waits, parked, for the pointer to move away from
+    // where the last tick acted (a move onto that same point is none), then ticks a period later.
+    EXPECT_FALSE(take_timer()) << "parked: no timer runs while the pointer rests";
+    point_at(101, 200);
+    wait(1600ms);
+    EXPECT_FALSE(take_timer());
+    EXPECT_EQ(place().cx, dialog.cx);
+    point_at(330, 430);
+    wait(799ms);
+    EXPECT_EQ(place().x, 101);
+    wait(1ms);
+    EXPECT_EQ(place().x, 330);
+    EXPECT_EQ(place().cx, box_for("X").cx) << "the text tracked while the timer was parked";
 }
 
 TEST_F(QuickHelp, OverAWindowWithoutEntryThePopUpHidesAndTheTimerStops) {
