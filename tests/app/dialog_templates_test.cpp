@@ -85,10 +85,12 @@ class TemplateWalk {
         w.cy = static_cast<SHORT>(in_.u16(at + 22));
         w.id = static_cast<USHORT>(in_.u16(at + 24));
         if (const std::uint32_t off = in_.u16(at + 26); present(off)) {
+            EXPECT_EQ(off % 4, 0u) << "the block of item " << w.id << " at " << off;
             w.background = static_cast<LONG>(in_.u32(pointed(off) + 12));
             EXPECT_EQ(in_.slice(off, 16), background_block(*w.background)) << "the block of item " << w.id;
         }
         if (const std::uint32_t off = in_.u16(at + 28); present(off)) {
+            EXPECT_EQ(off % 2, 0u) << "the control data of item " << w.id << " at " << off;
             w.frame_flags = in_.u32(pointed(off));
             w.client_class = in_.text(off + 4);
         }
@@ -140,15 +142,17 @@ struct Template {
     std::vector<Window> windows;
 };
 
-// Sizes: the 14-byte header, 30 bytes an item, then per item its text and NUL, a frame's control
+// Sizes: the 14-byte header and 30 bytes an item; then the presentation-parameter blocks, 16
+// bytes each, each at a multiple of 4; then each item's text and NUL; then a frame's control
 // data (the flags and its client's class name with a NUL, where the client's class name points)
-// and 16 bytes a presentation-parameter block. The main window: 14 + 8 * 30 + 28 ("EXAMPLE of
-// Flyhint with ZeQ") + 15 + 1 + 16 (client) + 4 * 1 + 8 + 16 ("~Dialog") + 6 + 16 ("~Exit") = 364.
-// The dialog: 14 + 3 * 30 + 5 ("Text") + 15 + 1 + 16 + 8 + 16 ("~Return") = 165.
+// at an even offset. The main window: 14 + 8 * 30 = 254, 2 bytes of padding to 256, 3 * 16
+// (client, "~Dialog", "~Exit") to 304, 28 ("EXAMPLE of Flyhint with ZeQ") + 1 + 4 * 1 + 8 + 6 to
+// 351, 1 byte of padding to 352, 15 = 367. The dialog: 14 + 3 * 30 = 104, 2 * 16 to 136, 5
+// ("Text") + 1 + 8 ("~Return") to 150, 15 = 165, without padding.
 const std::vector<Template> kTemplates = {
     {"main window",
      ID_MAIN_FRAME,
-     364,
+     367,
      {
          frame("EXAMPLE of Flyhint with ZeQ", kFrameStyle | FS_SIZEBORDER, 36, 70, 222, 89, ID_MAIN_FRAME,
                0x33, "MainWindow"),

@@ -1,7 +1,8 @@
 // Dialog templates written in memory for the run-time's tests: items listed depth first (an
-// item, then its cChildren children, each with its subtree), laid out as the resource compiler
-// does (the 14-byte header, the 30-byte items from offset 14, then every string, presentation-
-// parameter block and control data), and the offsets of the fields so that tests can break them.
+// item, then its cChildren children, each with its subtree), laid out as the 14-byte header, the
+// 30-byte items from offset 14, then item by item its strings, presentation-parameter block and
+// control data without padding (the run-time finds each through its offset, at any alignment),
+// and the offsets of the fields so that tests can break them.
 #pragma once
 
 #include <pm/pm.h>
@@ -53,9 +54,8 @@ inline void Patch16(ByteVector& ab, std::size_t at, unsigned value) {
     ab[at + 1] = static_cast<unsigned char>(value >> 8);
 }
 
-// The template of aItems: the items from offset 14 and the data after them, as the resource
-// compiler lays them out, or with fItemsLast the data first and the items at the end, so that an
-// item too many runs past the resource.
+// The template of aItems: the items from offset 14 and the data after them, or with fItemsLast
+// the data first and the items at the end, so that an item too many runs past the resource.
 inline ByteVector BuildTemplate(const std::vector<TemplateItem>& aItems, bool fItemsLast = false) {
     using test_support::put16;
     using test_support::put32;

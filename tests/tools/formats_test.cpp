@@ -1,7 +1,10 @@
 // Byte-by-byte checks of each binary format the compiler writes, on small cases.
 #include <pm/pm.h>
 
+#include <optional>
+
 #include "compile_support.h"
+#include "dialog_format.h"
 
 namespace {
 
@@ -48,20 +51,20 @@ TEST(Formats, DialogWithFrameClientAndButton) {
     put16(expected, 1);
     put16(expected, 0xFFFF);
     put16(expected, 0);
-    // Items at 14, 44, 74; their data from 104: "T", the frame data (flags, "C") whose tail is
-    // the client's class name, the client's "", "B", the pres-param block.
-    put_item(expected, 1, 0, 1, 1, 104, WS_VISIBLE, {1, 2, 3, 4}, 5, 0, 106);
-    put_item(expected, 1, 1, 110, 0, 112, 0, {0, 0, 0, 0}, FID_CLIENT, 0, 0);
-    put_item(expected, 0, 0, 3, 1, 113, WS_VISIBLE | BS_PUSHBUTTON, {10, 20, 30, -40}, 7, 115, 0);
-    put_text(expected, "T");
-    put32(expected, FCF_TITLEBAR);
-    put_text(expected, "C");
-    put_text(expected, "");
-    put_text(expected, "B");
+    // Items at 14, 44, 74; from 104 the pres-param block, then the texts "T", "" and "B", then
+    // from 128 the frame data (flags, "C") whose tail is the client's class name.
+    put_item(expected, 1, 0, 1, 1, 123, WS_VISIBLE, {1, 2, 3, 4}, 5, 0, 128);
+    put_item(expected, 1, 1, 132, 0, 125, 0, {0, 0, 0, 0}, FID_CLIENT, 0, 0);
+    put_item(expected, 0, 0, 3, 1, 126, WS_VISIBLE | BS_PUSHBUTTON, {10, 20, 30, -40}, 7, 104, 0);
     put32(expected, 15);
     put32(expected, PP_FONTNAMESIZE);
     put32(expected, 7);
     put_text(expected, "8.Helv");
+    put_text(expected, "T");
+    put_text(expected, "");
+    put_text(expected, "B");
+    put32(expected, FCF_TITLEBAR);
+    put_text(expected, "C");
     EXPECT_EQ(resource(file, RT_DIALOG, 5), expected);
 }
 
@@ -74,11 +77,9 @@ TEST(Formats, DialogPresParamsGatherAndControlData) {
                 CTLDATA 8, 0xABCD, "z"
         END)");
     Bytes expected;
-    put16(expected, 14 + 30 + 2 + 4 + 4 + 24 + 6);
+    put16(expected, 14 + 30 + 28 + 2 + 4 + 6);
     for (const unsigned v : {0u, 850u, 14u, 1u, 0xFFFFu, 0u}) put16(expected, v);
-    put_item(expected, 0, 3, 46, 1, 44, WS_VISIBLE, {0, 0, 1, 1}, 2, 50, 78);
-    put_text(expected, "x");
-    put_text(expected, "Cls");
+    put_item(expected, 0, 3, 74, 1, 72, WS_VISIBLE, {0, 0, 1, 1}, 2, 44, 78);
     put32(expected, 24);
     put32(expected, PP_FOREGROUNDCOLORINDEX);
     put32(expected, 4);
@@ -86,25 +87,102 @@ TEST(Formats, DialogPresParamsGatherAndControlData) {
     put32(expected, PP_BACKGROUNDCOLOR);
     put32(expected, 4);
     put32(expected, 0x00FF8000);
+    put_text(expected, "x");
+    put_text(expected, "Cls");
     put16(expected, 8);
     put16(expected, 0xABCD);
     put_text(expected, "z");
     EXPECT_EQ(resource(file, RT_DIALOG, 1), expected);
 }
 
-// The program's two templates (tests/tools/scripts/templates.rc): 10027 comes to 165 bytes;
-// 10004, laid out by the same rules, to 364: 14 + 8 items of 30, the texts (28 + 8 + 6 and five
-// empty ones), the frame data (15) and three pres-param blocks of 16.
+// Each block on a multiple of 4 and each control data on an even offset, with zeros before
+// them: 2 after the items (74 to 76), 1 after the texts (97 to 98), 1 after the frame data (103
+// to 104).
+TEST(Formats, DialogPadsBlocksToFourAndControlDataToTwo) {
+    const Bytes file = compile(R"(
+        DLGTEMPLATE 2 BEGIN
+            FRAME "ab", 2, 0, 0, 1, 1, WS_VISIBLE, FCF_TITLEBAR
+            BEGIN
+                CONTROL "c", 3, 0, 0, 1, 1, WC_BUTTON, WS_VISIBLE
+                    PRESPARAMS PP_FOREGROUNDCOLORINDEX, CLR_RED
+                    CTLDATA 4, 0x1234
+            END
+        END)");
+    Bytes expected;
+    put16(expected, 108);
+    for (const unsigned v : {0u, 850u, 14u, 1u, 0xFFFFu, 0u}) put16(expected, v);
+    put_item(expected, 1, 0, 1, 2, 92, WS_VISIBLE, {0, 0, 1, 1}, 2, 0, 98);
+    put_item(expected, 0, 0, 3, 1, 95, WS_VISIBLE, {0, 0, 1, 1}, 3, 76, 104);
+    put16(expected, 0);  // padding
+    put32(expected, 12);
+    put32(expected, PP_FOREGROUNDCOLORINDEX);
+    put32(expected, 4);
+    put32(expected, CLR_RED);
+    put_text(expected, "ab");
+    put_text(expected, "c");
+    expected.push_back(0);  // padding
+    put32(expected, FCF_TITLEBAR);
+    put_text(expected, "");
+    expected.push_back(0);  // padding
+    put16(expected, 4);
+    put16(expected, 0x1234);
+    EXPECT_EQ(resource(file, RT_DIALOG, 2), expected);
+}
+
+// The 65535-byte limit counts the padding. One item: 14 + 30, a block of 16, the text and its
+// NUL, then the control data on an even offset.
+TEST(Formats, DialogLimitCountsThePadding) {
+    const struct {
+        std::size_t text;
+        std::size_t control_data;
+        std::optional<std::size_t> control_data_at;  // none: refused
+    } cases[] = {
+        {65471, 3, 65532},         // the text ends at 65532: no padding
+        {65472, 1, 65534},         // the text ends at 65533: one byte of padding, and it fits
+        {65472, 2, std::nullopt},  // 65535 without the padding, 65536 with it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text " << c.text << ", control data " << c.control_data);
+        rc::DialogItem item;
+        item.text = std::string(c.text, 'a');
+        item.class_number = 3;
+        item.pres_params = {{PP_FOREGROUNDCOLORINDEX, {1, 0, 0, 0}}};
+        item.control_data = Bytes(c.control_data, 7);
+        const auto bytes = rc::write_dialog(item);
+        ASSERT_EQ(bytes.has_value(), c.control_data_at.has_value());
+        if (!bytes) continue;
+        EXPECT_EQ(bytes->size(), 65535u);
+        EXPECT_EQ((*bytes)[0] | (*bytes)[1] << 8, 65535);
+        EXPECT_EQ((*bytes)[14 + 28] | (*bytes)[14 + 29] << 8, static_cast<int>(*c.control_data_at));
+    }
+}
+
+// The program's two templates (tests/tools/scripts/templates.rc). 10004: 14 + 8 items of 30 end
+// at 254; 2 bytes of padding put the three pres-param blocks of 16 at 256, 272 and 288; the
+// texts (28 + 8 + 6 and five empty ones) end at 351; 1 byte of padding puts the frame data
+// (flags and "MainWindow", 15) at 352, so 367. 10027: the 3 items end at 104, the two blocks at
+// 136, the texts (5 + 8 + 1) at 150, the frame data at 165; no padding.
 TEST(Formats, ProgramTemplateSizes) {
     const Bytes file = rc::compile_script(RC_SCRIPTS "/templates.rc", {});
-    const Bytes main = resource(file, RT_DIALOG, 10004);
-    const Bytes text = resource(file, RT_DIALOG, 10027);
-    ASSERT_GE(main.size(), 2u);
-    ASSERT_GE(text.size(), 2u);
-    EXPECT_EQ(text.size(), 165u);
-    EXPECT_EQ(text[0] | text[1] << 8, 165);
-    EXPECT_EQ(main.size(), 14u + 8 * 30 + (28 + 8 + 6 + 5) + 15 + 3 * 16);
-    EXPECT_EQ(main[0] | main[1] << 8, static_cast<int>(main.size()));
+    const struct {
+        std::uint16_t id;
+        std::size_t size;
+        std::size_t first_block;  // the client's, the first item with one
+        std::size_t frame_data;
+        std::vector<std::size_t> padding;
+    } templates[] = {
+        {10004, 367, 256, 352, {254, 255, 351}},
+        {10027, 165, 104, 150, {}},
+    };
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.id);
+        const Bytes bytes = resource(file, RT_DIALOG, t.id);
+        ASSERT_EQ(bytes.size(), t.size);
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, static_cast<int>(t.size));
+        EXPECT_EQ(bytes[14 + 30 + 26] | bytes[14 + 30 + 27] << 8, static_cast<int>(t.first_block));
+        EXPECT_EQ(bytes[14 + 28] | bytes[14 + 29] << 8, static_cast<int>(t.frame_data));
+        for (const std::size_t at : t.padding) EXPECT_EQ(bytes[at], 0) << "padding at " << at;
+    }
 }
 
 TEST(Formats, MenuWithSubmenuAndSeparator) {

@@ -13,11 +13,21 @@ constexpr std::size_t kHeaderBytes = 14;
 constexpr std::size_t kItemBytes = sizeof(DLGTITEM);
 static_assert(kItemBytes == 30);
 
-std::size_t count_items(const DialogItem& item) {
-    std::size_t count = 1;
-    for (const auto& child : item.children) count += count_items(child);
-    return count;
-}
+// A PRESPARAMS block is an array of ULONGs, so each starts on a ULONG boundary; control data
+// starts with a ULONG (a frame's flags) or a USHORT (its size), so each starts on a USHORT
+// boundary. Neither offset can then be 0xFFFF, which means none.
+constexpr std::size_t kPresParamsAlignment = 4;
+constexpr std::size_t kCtlDataAlignment = 2;
+
+// One item and where its DLGTITEM lies.
+struct PlacedItem {
+    const DialogItem* item;
+    std::size_t at;
+    // A frame writing its own control data: its client item, whose class name is that data's
+    // tail; 0 when it has none.
+    std::size_t client_at = 0;
+    bool class_in_frame_data = false;
+};
 
 const DialogItem* client_of(const DialogItem& frame) {
     for (const auto& child : frame.children) {
@@ -26,9 +36,22 @@ const DialogItem* client_of(const DialogItem& frame) {
     return nullptr;
 }
 
+bool writes_frame_data(const DialogItem& item) { return !item.control_data && item.frame_flags; }
+
+// The items depth first, each at the offset its DLGTITEM takes.
+void place(const DialogItem& item, bool class_in_frame_data, std::vector<PlacedItem>& placed) {
+    const std::size_t self = placed.size();
+    placed.push_back({&item, kHeaderBytes + self * kItemBytes, 0, class_in_frame_data});
+    const DialogItem* client = writes_frame_data(item) ? client_of(item) : nullptr;
+    for (const auto& child : item.children) {
+        if (&child == client) placed[self].client_at = kHeaderBytes + placed.size() * kItemBytes;
+        place(child, &child == client, placed);
+    }
+}
+
 class DialogWriter {
 public:
-    explicit DialogWriter(const DialogItem& top) : top_(top) {}
+    explicit DialogWriter(const DialogItem& top) { place(top, false, items_); }
 
     std::optional<std::vector<std::uint8_t>> run() {
         out_.u16(0);  // cbTemplate, patched at the end
@@ -38,101 +61,105 @@ public:
         out_.u16(1);       // fsTemplateStatus
         out_.u16(0xFFFF);  // iItemFocus: none
         out_.u16(0);       // coffPresParams
-        const std::size_t items = count_items(top_);
-        if (kHeaderBytes + items * kItemBytes > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
-        out_.pad_to(kHeaderBytes + items * kItemBytes);
-        std::size_t next_item = kHeaderBytes;
-        lay_out_items(top_, next_item);
-        next_item = kHeaderBytes;
-        if (!write_data(top_, next_item, std::nullopt)) return std::nullopt;
+        if (kHeaderBytes + items_.size() * kItemBytes > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
+        out_.pad_to(kHeaderBytes + items_.size() * kItemBytes);
+        for (const auto& placed : items_) write_fixed_fields(placed);
+        if (!write_pres_params() || !write_strings() || !write_control_data()) return std::nullopt;
         if (out_.size() > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
         out_.patch_u16(0, static_cast<std::uint16_t>(out_.size()));
         return out_.take();
     }
 
 private:
-    // The fixed fields of every item, depth first; the offsets come with the data.
-    void lay_out_items(const DialogItem& item, std::size_t& at) {
-        out_.patch_u16(at + 0, 0);  // fsItemStatus
-        out_.patch_u16(at + 2, static_cast<std::uint16_t>(item.children.size()));
-        out_.patch_u32(at + 12, item.style);
-        out_.patch_u16(at + 16, static_cast<std::uint16_t>(item.x));
-        out_.patch_u16(at + 18, static_cast<std::uint16_t>(item.y));
-        out_.patch_u16(at + 20, static_cast<std::uint16_t>(item.cx));
-        out_.patch_u16(at + 22, static_cast<std::uint16_t>(item.cy));
-        out_.patch_u16(at + 24, item.id);
-        at += kItemBytes;
-        for (const auto& child : item.children) lay_out_items(child, at);
+    void write_fixed_fields(const PlacedItem& placed) {
+        const DialogItem& item = *placed.item;
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, fsItemStatus), 0);
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, cChildren), static_cast<std::uint16_t>(item.children.size()));
+        out_.patch_u32(placed.at + offsetof(DLGTITEM, flStyle), item.style);
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, x), static_cast<std::uint16_t>(item.x));
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, y), static_cast<std::uint16_t>(item.y));
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, cx), static_cast<std::uint16_t>(item.cx));
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, cy), static_cast<std::uint16_t>(item.cy));
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, id), item.id);
     }
 
-    // The offset of what is appended next; false once it no longer fits a USHORT.
-    bool here(std::uint16_t& offset) const {
+    // Aligns what is appended next to alignment (zero bytes before it) and gives its offset;
+    // false once that no longer fits a USHORT.
+    bool next_offset(std::uint16_t& offset, std::size_t alignment = 1) {
+        out_.pad_to((out_.size() + alignment - 1) / alignment * alignment);
         if (out_.size() > std::numeric_limits<std::uint16_t>::max()) return false;
         offset = static_cast<std::uint16_t>(out_.size());
         return true;
     }
 
-    // shared_class: where the parent frame's control data holds this item's class name.
-    bool write_data(const DialogItem& item, std::size_t& at, std::optional<std::uint16_t> shared_class) {
-        const std::size_t self = at;
-        at += kItemBytes;
-        std::uint16_t offset = 0;
-        if (!here(offset)) return false;
-        out_.patch_u16(self + 8, static_cast<std::uint16_t>(item.text.size()));
-        out_.patch_u16(self + 10, offset);
-        out_.text(item.text);
-
-        if (item.class_name.empty()) {
-            out_.patch_u16(self + 4, 0);
-            out_.patch_u16(self + 6, item.class_number);
-        } else {
-            if (!shared_class) {
-                if (!here(offset)) return false;
-                out_.text(item.class_name);
-                shared_class = offset;
+    // Every item's block in item order, each on a ULONG boundary.
+    bool write_pres_params() {
+        for (const auto& placed : items_) {
+            const auto& params = placed.item->pres_params;
+            if (params.empty()) continue;
+            std::uint16_t offset = 0;
+            if (!next_offset(offset, kPresParamsAlignment)) return false;
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, offPresParams), offset);
+            out_.u32(0);
+            for (const auto& param : params) {
+                out_.u32(param.id);
+                out_.u32(static_cast<std::uint32_t>(param.value.size()));
+                out_.append(param.value);
             }
-            out_.patch_u16(self + 4, static_cast<std::uint16_t>(item.class_name.size()));
-            out_.patch_u16(self + 6, *shared_class);
-        }
-
-        if (!item.pres_params.empty()) {
-            if (!here(offset)) return false;
-            out_.patch_u16(self + 26, offset);
-            write_pres_params(item.pres_params);
-        }
-
-        std::optional<std::uint16_t> client_class;
-        const DialogItem* client = client_of(item);
-        if (item.control_data) {
-            if (!here(offset)) return false;
-            out_.patch_u16(self + 28, offset);
-            out_.append(*item.control_data);
-        } else if (item.frame_flags) {
-            if (!here(offset)) return false;
-            out_.patch_u16(self + 28, offset);
-            out_.u32(*item.frame_flags);
-            if (client != nullptr) client_class = static_cast<std::uint16_t>(out_.size());
-            out_.text(client != nullptr ? client->class_name : std::string());
-        }
-
-        for (const auto& child : item.children) {
-            if (!write_data(child, at, &child == client ? client_class : std::nullopt)) return false;
+            out_.patch_u32(offset, static_cast<std::uint32_t>(out_.size() - offset - 4));
         }
         return true;
     }
 
-    void write_pres_params(const std::vector<PresParam>& params) {
-        const std::size_t count_at = out_.size();
-        out_.u32(0);
-        for (const auto& param : params) {
-            out_.u32(param.id);
-            out_.u32(static_cast<std::uint32_t>(param.value.size()));
-            out_.append(param.value);
+    // Item by item, its text and then its class name, unless that is predefined or lies in its
+    // frame's control data.
+    bool write_strings() {
+        for (const auto& placed : items_) {
+            const DialogItem& item = *placed.item;
+            std::uint16_t offset = 0;
+            if (!next_offset(offset)) return false;
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, cchText), static_cast<std::uint16_t>(item.text.size()));
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, offText), offset);
+            out_.text(item.text);
+            if (item.class_name.empty()) {
+                out_.patch_u16(placed.at + offsetof(DLGTITEM, cchClassName), 0);
+                out_.patch_u16(placed.at + offsetof(DLGTITEM, offClassName), item.class_number);
+                continue;
+            }
+            const auto cch_class = static_cast<std::uint16_t>(item.class_name.size());
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, cchClassName), cch_class);
+            if (placed.class_in_frame_data) continue;
+            if (!next_offset(offset)) return false;
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, offClassName), offset);
+            out_.text(item.class_name);
         }
-        out_.patch_u32(count_at, static_cast<std::uint32_t>(out_.size() - count_at - 4));
+        return true;
     }
 
-    const DialogItem& top_;
+    // Every item's control data in item order, each on a USHORT boundary. A frame's own is its
+    // flags and its client's class name, where the client's offClassName then points.
+    bool write_control_data() {
+        for (const auto& placed : items_) {
+            const DialogItem& item = *placed.item;
+            if (!item.control_data && !item.frame_flags) continue;
+            std::uint16_t offset = 0;
+            if (!next_offset(offset, kCtlDataAlignment)) return false;
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, offCtlData), offset);
+            if (item.control_data) {
+                out_.append(*item.control_data);
+                continue;
+            }
+            out_.u32(*item.frame_flags);
+            if (placed.client_at != 0) {
+                if (!next_offset(offset)) return false;
+                out_.patch_u16(placed.client_at + offsetof(DLGTITEM, offClassName), offset);
+            }
+            out_.text(placed.client_at != 0 ? client_of(item)->class_name : std::string());
+        }
+        return true;
+    }
+
+    std::vector<PlacedItem> items_;
     ByteWriter out_;
 };
 

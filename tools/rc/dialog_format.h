@@ -1,7 +1,8 @@
-// Dialog templates (RT_DIALOG): a DLGTEMPLATE header, the DLGTITEMs depth first, then for each
-// item in that order its text (always present: "" is one NUL), its class name (unless the class
-// is predefined, or the name is already the tail of its frame's control data), its
-// presentation-parameter block and its control data.
+// Dialog templates (RT_DIALOG): a DLGTEMPLATE header, the DLGTITEMs depth first, then, each kind
+// in the items' order: every presentation-parameter block, each at a multiple of 4; every text
+// (always present: "" is one NUL), each followed by its item's class name unless the class is
+// predefined or the name is the tail of its frame's control data; every control data, each at
+// an even offset. Padding bytes are zero.
 //
 // A frame item given frame flags and no control data of its own gets the frame's control data:
 // the ULONG of FCF_ flags, then the class name of its client (the child with id FID_CLIENT), NUL

@@ -165,7 +165,7 @@ private:
     }
 
     // Where each item's data starts: control data runs to the next of these, its size being
-    // recorded nowhere.
+    // recorded nowhere (so it takes in a zero byte that pads the next one to an even offset).
     void collect_offsets(const Bytes& bytes, std::size_t& at, int depth) {
         if (depth > kMaxDepth) throw DumpError("items nested deeper than 32 levels");
         const std::size_t item = at;
