@@ -32,11 +32,7 @@ Found find(HWND hwnd, USHORT id, bool search) {
 
 void repaint(HWND hwnd) { WinInvalidateRect(hwnd, nullptr, FALSE); }
 
-// An item's attributes as the messages report them, MIA_HILITED for the highlighted one.
-USHORT attributes_of(const Found& found) {
-    const bool hilited = found.menu->selected == found.place.index;
-    return static_cast<USHORT>(found.item()->attribute | (hilited ? MIA_HILITED : 0));
-}
+USHORT attributes_of(const Found& found) { return reported_attributes(*found.menu, found.place.index); }
 
 std::string text_from(USHORT style, MPARAM mp2) {
     if ((style & (MIS_SEPARATOR | MIS_BITMAP)) != 0 || mp2 == nullptr) return {};

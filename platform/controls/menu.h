@@ -64,6 +64,8 @@ struct ItemPlace {
 // The first item with the id in hwnd's menu or, with search, in its pull-downs too, depth first;
 // enabled_path tells whether every item on the way down to it is enabled.
 ItemPlace find_item(HWND hwnd, USHORT id, bool search, bool* enabled_path = nullptr);
+// An item's attributes as the menu reports them: its own, and MIA_HILITED for the highlighted one.
+USHORT reported_attributes(const Menu& menu, LONG index);
 // Can the item be chosen: not a separator, not static, not disabled?
 bool is_selectable(const MenuItem& item);
 // Inserts at index (0..count) or at the end (MIT_END); the new item's index, or MIT_ERROR. A

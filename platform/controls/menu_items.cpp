@@ -45,6 +45,11 @@ ItemPlace find_item(HWND hwnd, USHORT id, bool search, bool* enabled_path) {
     return place;
 }
 
+USHORT reported_attributes(const Menu& menu, LONG index) {
+    const bool hilited = menu.selected == index;
+    return static_cast<USHORT>(item_at(menu, index).attribute | (hilited ? MIA_HILITED : 0));
+}
+
 bool is_selectable(const MenuItem& item) {
     return (item.style & (MIS_SEPARATOR | MIS_STATIC)) == 0 && (item.attribute & MIA_DISABLED) == 0;
 }
