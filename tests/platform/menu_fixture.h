@@ -241,13 +241,17 @@ class MenuTest : public PlatformTest {
         pm::input::button_released(1);
         pump();
     }
-    // The middle of an item, on the desktop.
-    static POINTL middle_of(HWND menu, USHORT id) {
+    // An item's rectangle on the desktop.
+    static RECTL desktop_rect_of(HWND menu, USHORT id) {
         RECTL rect{};
         EXPECT_TRUE(send_long(menu, MM_QUERYITEMRECT, MPFROM2SHORT(id, TRUE), MPFROMP(&rect)));
-        POINTL point{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2};
-        WinMapWindowPoints(holder_of(menu, id), HWND_DESKTOP, &point, 1);
-        return point;
+        WinMapWindowPoints(holder_of(menu, id), HWND_DESKTOP, reinterpret_cast<POINTL*>(&rect), 2);
+        return rect;
+    }
+    // The middle of an item, on the desktop.
+    static POINTL middle_of(HWND menu, USHORT id) {
+        const RECTL rect = desktop_rect_of(menu, id);
+        return POINTL{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2};
     }
     // The menu window that holds an item.
     static HWND holder_of(HWND menu, USHORT id) {

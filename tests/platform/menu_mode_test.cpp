@@ -307,12 +307,7 @@ TEST_F(MenuModeTest, MenusAreDrawnInTheMenuColours) {
     const RECTL bar = test_support::desktop_rect(menu);
     const RECTL box = test_support::desktop_rect(file);
 
-    const auto item = [&](USHORT id) {
-        RECTL rect{};
-        send_long(menu, MM_QUERYITEMRECT, MPFROM2SHORT(id, TRUE), MPFROMP(&rect));
-        WinMapWindowPoints(holder_of(menu, id), HWND_DESKTOP, reinterpret_cast<POINTL*>(&rect), 2);
-        return rect;
-    };
+    const auto item = [&](USHORT id) { return desktop_rect_of(menu, id); };
     const RECTL open = item(100), disabled = item(102), exit = item(10007), edit = item(200);
     EXPECT_EQ(screen_pixel(bar.xRight - 3, bar.yBottom + 3), rgb_of(SYSCLR_MENU)) << "the bar's strip";
     EXPECT_EQ(screen_pixel(box.xLeft, box.yBottom), rgb_of(CLR_BLACK)) << "the pull-down's outline";
