@@ -4,10 +4,13 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
+#include "controls/menu.h"
 #include "core/idle.h"
 #include "core/painting.h"
 #include "core/switch_list.h"
@@ -56,8 +59,36 @@ void append_handle(std::string& out, std::string_view name, LHANDLE handle) {
     append_number(out, static_cast<long long>(handle));
 }
 
-void append_window(std::string& out, const core::Window& window) {
+void append_rect(std::string& out, LONG x, LONG y, LONG cx, LONG cy) {
+    out += '[';
+    append_number(out, x);
+    out += ", ";
+    append_number(out, y);
+    out += ", ";
+    append_number(out, cx);
+    out += ", ";
+    append_number(out, cy);
+    out += ']';
+}
+
+// A menu window as the windows' walk met it: where its "items" go in the text, and what they
+// need of it. The items are read once the walk has let go of the window-manager lock, because
+// their rectangles are measured through the menu's own presentation space.
+struct MenuEntry {
+    std::size_t at;
+    HWND hwnd;
+    bool showing;
+    POINTL origin;  // its lower-left corner in desktop coordinates
+};
+
+bool is_menu(const core::Window& window) {
+    const auto menu_class = static_cast<USHORT>(reinterpret_cast<std::uintptr_t>(WC_MENU));
+    return window.window_class != nullptr && window.window_class->number == menu_class;
+}
+
+void append_window(std::string& out, const core::Window& window, std::vector<MenuEntry>& menus) {
     const POINTL at = core::offset_in(window, nullptr);
+    const bool showing = core::is_showing(window);
     out += "    {";
     append_handle(out, "hwnd", window.hwnd);
     out += ", \"class\": ";
@@ -70,30 +101,25 @@ void append_window(std::string& out, const core::Window& window) {
     append_handle(out, "parent", window.parent != nullptr ? window.parent->hwnd : NULLHANDLE);
     out += ", ";
     append_handle(out, "owner", window.owner);
-    out += ", \"rect\": [";
-    append_number(out, at.x);
-    out += ", ";
-    append_number(out, at.y);
-    out += ", ";
-    append_number(out, window.cx);
-    out += ", ";
-    append_number(out, window.cy);
-    out += "], \"visible\": ";
-    out += core::is_showing(window) ? "true" : "false";
+    out += ", \"rect\": ";
+    append_rect(out, at.x, at.y, window.cx, window.cy);
+    out += ", \"visible\": ";
+    out += showing ? "true" : "false";
     out += ", \"enabled\": ";
     out += (window.style & WS_DISABLED) == 0 ? "true" : "false";
     out += ", \"style\": ";
     append_number(out, window.style);
+    if (is_menu(window)) menus.push_back(MenuEntry{out.size(), window.hwnd, showing, at});
     out += '}';
 }
 
 // Every window below root, depth first: a window, then its children from the top down.
-void append_tree(std::string& out, const core::Window& root, bool& first) {
+void append_tree(std::string& out, const core::Window& root, bool& first, std::vector<MenuEntry>& menus) {
     const core::Window* window = root.first_child;
     while (window != nullptr) {
         out += first ? "\n" : ",\n";
         first = false;
-        append_window(out, *window);
+        append_window(out, *window, menus);
         if (window->first_child != nullptr) {
             window = window->first_child;
             continue;
@@ -101,6 +127,58 @@ void append_tree(std::string& out, const core::Window& root, bool& first) {
         while (window != &root && window->next == nullptr) window = window->parent;
         window = window != &root ? window->next : nullptr;
     }
+}
+
+// The menu's "items" field: each item's id, text as stored, checked, disabled and highlighted
+// attributes, and its rectangle in desktop coordinates while the menu is shown (null otherwise).
+// Read from the menu's state, not through its messages, so that neither the menu (in menu mode
+// too) nor its owner sees anything of the dump.
+void append_items(std::string& out, const MenuEntry& entry) {
+    out += ", \"items\": [";
+    const controls::Menu* menu = controls::menu_of(entry.hwnd);
+    if (menu != nullptr) {
+        std::vector<RECTL> rects;
+        if (entry.showing) rects = controls::item_rects(entry.hwnd, *menu);
+        for (LONG index = 0; controls::valid_index(*menu, index); ++index) {
+            const controls::MenuItem& item = controls::item_at(*menu, index);
+            const USHORT attributes = controls::reported_attributes(*menu, index);
+            out += index == 0 ? "{" : ", {";
+            out += "\"id\": ";
+            append_number(out, item.id);
+            out += ", \"text\": ";
+            out += json_string(item.text);
+            out += ", \"checked\": ";
+            out += (attributes & MIA_CHECKED) != 0 ? "true" : "false";
+            out += ", \"disabled\": ";
+            out += (attributes & MIA_DISABLED) != 0 ? "true" : "false";
+            out += ", \"highlighted\": ";
+            out += (attributes & MIA_HILITED) != 0 ? "true" : "false";
+            out += ", \"rect\": ";
+            if (entry.showing) {
+                const RECTL& r = rects[static_cast<std::size_t>(index)];
+                append_rect(out, entry.origin.x + r.xLeft, entry.origin.y + r.yBottom, r.xRight - r.xLeft,
+                            r.yTop - r.yBottom);
+            } else {
+                out += "null";
+            }
+            out += '}';
+        }
+    }
+    out += ']';
+}
+
+// The dump's text with each menu's "items" put in its place.
+std::string with_menu_items(const std::string& text, const std::vector<MenuEntry>& menus) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (const MenuEntry& entry : menus) {
+        out.append(text, copied, entry.at - copied);
+        append_items(out, entry);
+        copied = entry.at;
+    }
+    out.append(text, copied);
+    return out;
 }
 
 const char* page_name(help::Page page) {
@@ -218,12 +296,14 @@ std::string dump_json() {
     append_help(out);
     out += ",\n  \"windows\": [";
     bool first = true;
+    std::vector<MenuEntry> menus;
     {
         std::lock_guard guard(core::wm_lock());
         for (const HWND root : {HWND_DESKTOP, HWND_OBJECT}) {
-            if (const core::Window* window = core::find_window(root)) append_tree(out, *window, first);
+            if (const core::Window* window = core::find_window(root)) append_tree(out, *window, first, menus);
         }
     }
+    if (!menus.empty()) out = with_menu_items(out, menus);
     out += first ? "]" : "\n  ]";
     out += ",\n  \"switch_list\": [";
     append_switch_list(out);

@@ -1,5 +1,5 @@
 // The script's dump: strings escaped, the top-level fields, and every window in z-order with
-// its fields, read back with a JSON reader.
+// its fields and, for menus, their items, read back with a JSON reader.
 #include "input/dump.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 
 #include "core/idle.h"
 #include "input/input.h"
+#include "menu_fixture.h"
 #include "support/json_reader.h"
 #include "support/platform_fixture.h"
 
@@ -57,6 +58,27 @@ MRESULT dump_test_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
+JsonValue dump() {
+    const std::string text = pm::input::dump_json();
+    auto value = JsonReader::parse(text);
+    EXPECT_TRUE(value.has_value()) << "not JSON:\n" << text;
+    return value.value_or(JsonValue{});
+}
+
+// The dump's entries for the given windows, in the dump's order.
+std::vector<const JsonValue*> entries_of(const JsonValue& dumped, const std::vector<HWND>& ours) {
+    std::vector<const JsonValue*> entries;
+    const JsonValue* windows = dumped.find("windows");
+    if (windows == nullptr) return entries;
+    for (const JsonValue& entry : windows->array) {
+        const JsonValue* hwnd = entry.find("hwnd");
+        if (hwnd != nullptr && std::count(ours.begin(), ours.end(), static_cast<HWND>(hwnd->integer())) > 0) {
+            entries.push_back(&entry);
+        }
+    }
+    return entries;
+}
+
 class DumpTest : public test_support::PlatformTest {
   protected:
     void SetUp() override {
@@ -73,28 +95,6 @@ class DumpTest : public test_support::PlatformTest {
               HWND owner = NULLHANDLE) {
         return track(WinCreateWindow(parent, "DumpTest", text, style, x, y, cx, cy, owner, HWND_TOP, id,
                                      nullptr, nullptr));
-    }
-
-    static JsonValue dump() {
-        const std::string text = pm::input::dump_json();
-        auto value = JsonReader::parse(text);
-        EXPECT_TRUE(value.has_value()) << "not JSON:\n" << text;
-        return value.value_or(JsonValue{});
-    }
-
-    // The dump's entries for the given windows, in the dump's order.
-    static std::vector<const JsonValue*> entries_of(const JsonValue& dumped, const std::vector<HWND>& ours) {
-        std::vector<const JsonValue*> entries;
-        const JsonValue* windows = dumped.find("windows");
-        if (windows == nullptr) return entries;
-        for (const JsonValue& entry : windows->array) {
-            const JsonValue* hwnd = entry.find("hwnd");
-            if (hwnd != nullptr &&
-                std::count(ours.begin(), ours.end(), static_cast<HWND>(hwnd->integer())) > 0) {
-                entries.push_back(&entry);
-            }
-        }
-        return entries;
     }
 };
 
@@ -270,6 +270,116 @@ TEST_F(DumpTest, WriteDumpWritesTheFileOrSaysWhyNot) {
 
     EXPECT_FALSE(pm::input::write_dump(std::string(pattern) + "/gone/state.json", error));
     EXPECT_EQ(error, "No such file or directory");
+}
+
+// What the menus get while the dump runs.
+PFNWP g_menu_proc = nullptr;
+int g_menu_messages = 0;
+MRESULT counting_menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    ++g_menu_messages;
+    return g_menu_proc(hwnd, msg, mp1, mp2);
+}
+
+using DumpMenuTest = menu_test::MenuTest;
+
+// Menu mode with File's pull-down open and its first item highlighted: every menu lists its
+// items, the shown ones with their rectangles on the desktop, the hidden ones (Edit's pull-down,
+// File's cascade) with none; the dump reads them without a message, and no other window has items.
+TEST_F(DumpMenuTest, MenusListTheirItemsWithTheirRectanglesWhileShown) {
+    using menu_test::pull_down_of;
+    const HWND bar = action_bar();
+    const HWND file = pull_down_of(bar, 10006), edit = pull_down_of(bar, 200),
+               recent = pull_down_of(bar, 103);
+    ASSERT_TRUE(menu_test::send_long(bar, MM_STARTMENUMODE, MPFROM2SHORT(FALSE, 0)));
+    key(VK_DOWN);
+    ASSERT_TRUE(WinIsWindowVisible(file));
+
+    const HWND menus[] = {bar, file, edit, recent};
+    for (const HWND menu : menus) g_menu_proc = WinSubclassWindow(menu, counting_menu_proc);
+    g_menu_messages = 0;
+    menu_test::g_notices.clear();
+    const JsonValue dumped = dump();
+    for (const HWND menu : menus) WinSubclassWindow(menu, g_menu_proc);
+    EXPECT_EQ(g_menu_messages, 0);
+    EXPECT_TRUE(menu_test::g_notices.empty());
+    EXPECT_EQ(menu_test::selected_id(bar, true), 100) << "menu mode goes on as it was";
+
+    struct Item {
+        std::int64_t id;
+        std::string text;
+        bool checked, disabled, highlighted;
+    };
+    const struct {
+        HWND menu;
+        bool shown;
+        std::vector<Item> items;
+    } expected[] = {
+        {bar,
+         true,
+         {{10006, "~File", false, false, true},
+          {200, "~Edit", false, false, false},
+          {300, "~Now", false, false, false}}},
+        {file,
+         true,
+         {{100, "~Open\tCtrl+O", false, false, true},
+          {101, "", false, false, false},
+          {102, "~Disabled", false, true, false},
+          {103, "~Recent", false, false, false},
+          {10007, "E~xit\tF3", false, false, false}}},
+        {edit, false, {{201, "~Copy", true, false, false}, {202, "~Help item", false, false, false}}},
+        {recent, false, {{110, "~One", false, false, false}, {111, "~Two", false, false, false}}},
+    };
+    for (const auto& [menu, shown, items] : expected) {
+        SCOPED_TRACE("menu " + std::to_string(menu));
+        const auto entries = entries_of(dumped, {menu});
+        ASSERT_EQ(entries.size(), 1u);
+        const JsonValue& entry = *entries[0];
+        EXPECT_EQ(entry.keys(), (std::vector<std::string>{"hwnd", "class", "id", "text", "parent", "owner",
+                                                          "rect", "visible", "enabled", "style", "items"}));
+        EXPECT_EQ(entry.find("visible")->boolean, shown);
+        const std::vector<JsonValue>& box = entry.find("rect")->array;
+        const JsonValue& listed = *entry.find("items");
+        ASSERT_EQ(listed.array.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const JsonValue& item = listed.array[i];
+            const Item& want = items[i];
+            SCOPED_TRACE("item " + std::to_string(want.id));
+            EXPECT_EQ(item.keys(),
+                      (std::vector<std::string>{"id", "text", "checked", "disabled", "highlighted", "rect"}));
+            EXPECT_EQ(item.find("id")->integer(), want.id);
+            EXPECT_EQ(item.find("text")->string, want.text);
+            EXPECT_EQ(item.find("checked")->boolean, want.checked);
+            EXPECT_EQ(item.find("disabled")->boolean, want.disabled);
+            EXPECT_EQ(item.find("highlighted")->boolean, want.highlighted);
+            const JsonValue& rect = *item.find("rect");
+            if (!shown) {
+                EXPECT_EQ(rect.kind, JsonValue::Kind::null);
+                continue;
+            }
+            ASSERT_EQ(rect.array.size(), 4u);
+            const std::int64_t x = rect.array[0].integer(), y = rect.array[1].integer();
+            const std::int64_t cx = rect.array[2].integer(), cy = rect.array[3].integer();
+            const RECTL on_desktop = desktop_rect_of(menu, static_cast<USHORT>(want.id));
+            EXPECT_EQ((std::vector<std::int64_t>{x, y, cx, cy}),
+                      (std::vector<std::int64_t>{on_desktop.xLeft, on_desktop.yBottom,
+                                                 on_desktop.xRight - on_desktop.xLeft,
+                                                 on_desktop.yTop - on_desktop.yBottom}));
+            EXPECT_GT(cx, 0);
+            EXPECT_GT(cy, 0);
+            EXPECT_GE(x, box[0].integer());
+            EXPECT_GE(y, box[1].integer());
+            EXPECT_LE(x + cx, box[0].integer() + box[2].integer());
+            EXPECT_LE(y + cy, box[1].integer() + box[3].integer());
+        }
+    }
+
+    const HWND frame = WinQueryWindow(bar, QW_PARENT);
+    const auto framed = entries_of(dumped, {frame, client});
+    ASSERT_EQ(framed.size(), 2u);
+    for (const JsonValue& entry : dumped.find("windows")->array) {
+        EXPECT_EQ(entry.find("items") != nullptr, entry.find("class")->string == "#4")
+            << "window " << entry.find("hwnd")->integer();
+    }
 }
 
 }  // namespace
