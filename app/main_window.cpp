@@ -1,8 +1,6 @@
 /* Creating, showing and hiding the main window. */
 #include "main_window.h"
 
-#include <cstdint>
-
 #include "main_window_proc.h"
 #include "modal/zeq_threads.h"
 #include "nelk.h"
@@ -13,11 +11,10 @@ namespace {
 
 constexpr ULONG cbMainWindowWords = 16;  /* window words of the client class */
 
-/* `MainWindowShow` in the form the cross-thread call runs. That call carries one 32-bit
- * argument, as on the 32-bit platform the program was written for, so create parameters travel
- * as their low 32 bits: enough for NULL, the one value this program passes. */
-ULONG MainWindowShowCall(ULONG ulCreateParams) {
-    MainWindowShow(reinterpret_cast<PVOID>(static_cast<uintptr_t>(ulCreateParams)));
+/* `MainWindowShow` in the form the cross-thread call runs; its pointer-sized argument carries
+ * the create parameters whole. */
+ULONG MainWindowShowCall(ZEQPARAM ulCreateParams) {
+    MainWindowShow(reinterpret_cast<PVOID>(ulCreateParams));
     return 0;
 }
 
@@ -49,6 +46,6 @@ VOID MainWindowHide(VOID) {
  * returns), otherwise posted to that queue; 0 either way. */
 ULONG MainWindowRequestShow(PVOID pCreateParams) {
     ZeqCallInQueueThread(reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(MainWindowShowCall)),
-                         static_cast<ULONG>(reinterpret_cast<uintptr_t>(pCreateParams)), hmqMain);
+                         reinterpret_cast<ZEQPARAM>(pCreateParams), hmqMain);
     return 0;
 }

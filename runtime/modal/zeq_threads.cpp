@@ -16,7 +16,7 @@ namespace {
 struct ZeqPendingCall {
     TID tid;
     PFN pfn;
-    ULONG ulParam;
+    ZEQPARAM ulParam;
 
     bool operator==(const ZeqPendingCall&) const = default;
 };
@@ -34,7 +34,7 @@ TID ZeqCallingThreadId() {
     return ptib->tib_ptib2->tib2_ultid;
 }
 
-ULONG ZeqRunCall(PFN pfn, ULONG ulParam) {
+ULONG ZeqRunCall(PFN pfn, ZEQPARAM ulParam) {
     return reinterpret_cast<PFNZEQCALL>(reinterpret_cast<void (*)()>(pfn))(ulParam);
 }
 
@@ -49,7 +49,7 @@ BOOL ZeqTakePending(const ZeqPendingCall& call) {
 
 }  // namespace
 
-ULONG ZeqCallInQueueThread(PFN pfn, ULONG ulParam, HMQ hmq) {
+ULONG ZeqCallInQueueThread(PFN pfn, ZEQPARAM ulParam, HMQ hmq) {
     ZeqEnsureRuntime();
     if (pfn == nullptr) return FALSE;
     if (hmq == NULLHANDLE) return ZeqRunCall(pfn, ulParam);
@@ -69,7 +69,7 @@ ULONG ZeqCallInQueueThread(PFN pfn, ULONG ulParam, HMQ hmq) {
         std::lock_guard guard(mtxPending);
         aPending.push_back(call);
     }
-    if (WinPostQueueMsg(hmq, atomProcess, MPFROMP(reinterpret_cast<void*>(pfn)), MPFROMLONG(ulParam))) return TRUE;
+    if (WinPostQueueMsg(hmq, atomProcess, MPFROMP(reinterpret_cast<void*>(pfn)), MPFROMP(ulParam))) return TRUE;
     ZeqTakePending(call);
     return FALSE;
 }
@@ -77,7 +77,7 @@ ULONG ZeqCallInQueueThread(PFN pfn, ULONG ulParam, HMQ hmq) {
 VOID ZeqRunPostedCall(PQMSG pQmsg) {
     if (pQmsg->hwnd != NULLHANDLE) return;
     const PFN pfn = reinterpret_cast<PFN>(PVOIDFROMMP(pQmsg->mp1));
-    const ULONG ulParam = LONGFROMMP(pQmsg->mp2);
+    const ZEQPARAM ulParam = reinterpret_cast<ZEQPARAM>(pQmsg->mp2);
     /* Taken off the list before it runs, so the function may post further calls. */
     if (ZeqTakePending({ZeqCallingThreadId(), pfn, ulParam})) ZeqRunCall(pfn, ulParam);
 }

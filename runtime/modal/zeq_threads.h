@@ -6,7 +6,7 @@
  *
  * `ZeqCallInQueueThread` runs a function in the thread that owns a queue: at once when the
  * caller is that thread, otherwise as the cross-thread call message (id `atomProcess`, no window,
- * the function in mp1, its argument in mp2), which the owner's input hook runs when its loop
+ * the function in mp1, its whole argument in mp2), which the owner's input hook runs when its loop
  * takes the message, even on a PM_NOREMOVE peek. A call is run only when this process posted it:
  * each post is entered in a process-wide list of pending calls, guarded by its own lock, and the
  * hook runs a message only when it matches an entry for its thread. A forged message (from
@@ -19,8 +19,12 @@
 
 #define ZEQ_MAX_THREADS 512  /* thread ids 0 to 511 have table entries; 0 is never a thread */
 
-/* What `ZeqCallInQueueThread` runs: one 32-bit argument, one 32-bit result. */
-typedef ULONG (*PFNZEQCALL)(ULONG ulParam);
+/* The argument of a cross-thread call: unsigned and the size of a pointer, so that an address
+ * travels whole, in the call message's mp2 as well. */
+typedef uintptr_t ZEQPARAM;
+
+/* What `ZeqCallInQueueThread` runs: one pointer-sized argument, one 32-bit result. */
+typedef ULONG (*PFNZEQCALL)(ZEQPARAM ulParam);
 
 extern HAB ahabThread[ZEQ_MAX_THREADS];  /* anchor block per thread id, NULLHANDLE if none */
 extern HMQ ahmqThread[ZEQ_MAX_THREADS];  /* message queue per thread id, NULLHANDLE if none */
@@ -29,7 +33,7 @@ extern HMQ ahmqThread[ZEQ_MAX_THREADS];  /* message queue per thread id, NULLHAN
  * when it ran at once (`hmq` NULLHANDLE or owned by the caller), otherwise the result of posting
  * it. FALSE, with nothing run or posted, for a NULL `pfn`, a handle that is no queue and a queue
  * of another process. */
-ULONG ZeqCallInQueueThread(PFN pfn, ULONG ulParam, HMQ hmq);
+ULONG ZeqCallInQueueThread(PFN pfn, ZEQPARAM ulParam, HMQ hmq);
 
 /* Runs the cross-thread call that `pQmsg` (a message with id `atomProcess`) carries, when it is
  * a pending call this process posted to the calling thread; anything else is ignored. Called by

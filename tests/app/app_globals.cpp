@@ -3,6 +3,9 @@
 #include "nelk.h"
 
 HAB habMain = NULLHANDLE;
+HMQ hmqMain = NULLHANDLE;
 HMODULE hmodResources = NULLHANDLE;
 HWND hwndHelp = NULLHANDLE;
+HWND hwndMainFrame = NULLHANDLE;
+HWND hwndMainClient = NULLHANDLE;
 BOOL fAppQuickHelp = 0;

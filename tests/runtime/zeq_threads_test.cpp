@@ -1,6 +1,6 @@
 // Cross-thread calls and the per-thread tables: a call from another thread runs later in the
-// queue's thread, when its loop takes the message (a PM_NOREMOVE peek included), and only once;
-// a call from the queue's own thread, or for no queue, runs at once; bad queues, failed posts
+// queue's thread, when its loop takes the message (a PM_NOREMOVE peek included), only once and
+// with its whole pointer-sized argument; a call from the queue's own thread, or for no queue, runs at once; bad queues, failed posts
 // and forged call messages run nothing. The tables are filled by `ZeqInstallHooks` for thread
 // ids below 512 and answer for the calling thread where the id says so.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,16 +32,16 @@ TID CurrentTid() {
 // The calls `Record` received: the thread it ran on and its argument.
 struct Call {
     TID tid;
-    ULONG ulParam;
+    ZEQPARAM ulParam;
     bool operator==(const Call&) const = default;
 };
 std::mutex mtxCalls;
 std::vector<Call> acalls;
 
-ULONG Record(ULONG ulParam) {
+ULONG Record(ZEQPARAM ulParam) {
     std::lock_guard guard(mtxCalls);
     acalls.push_back({CurrentTid(), ulParam});
-    return ulParam + 1000;
+    return static_cast<ULONG>(ulParam + 1000);
 }
 
 std::vector<Call> Calls() {
@@ -70,7 +71,7 @@ class ZeqThreads : public test_support::PlatformTest {
     }
 
     // Posts `ulParam` to this thread's queue from another thread; gives the call's result.
-    ULONG CallFromOtherThread(ULONG ulParam, HMQ hmqTarget) {
+    ULONG CallFromOtherThread(ZEQPARAM ulParam, HMQ hmqTarget) {
         ULONG ulResult = 0;
         OnOtherThread([&] { ulResult = ZeqCallInQueueThread(pfnRecord, ulParam, hmqTarget); });
         return ulResult;
@@ -106,6 +107,39 @@ TEST_F(ZeqThreads, FromAnotherThreadTheCallIsPostedAndRunsOnceInTheOwnerWhenItsL
     EXPECT_EQ(Calls(), (std::vector<Call>{{CurrentTid(), 1}, {CurrentTid(), 2}}));
     EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
     EXPECT_EQ(Calls().size(), 2u);
+}
+
+// A record of the test's own, read by `ReadParcel` through the address the call hands it.
+struct Parcel {
+    char szText[16];
+};
+std::string strParcelsRead;  // the texts read, in the order the calls ran
+
+ULONG ReadParcel(ZEQPARAM ulParam) {
+    Record(ulParam);
+    std::lock_guard guard(mtxCalls);
+    strParcelsRead += reinterpret_cast<const Parcel*>(ulParam)->szText;
+    strParcelsRead += ';';
+    return 0;
+}
+
+TEST_F(ZeqThreads, AnAddressFromAnotherThreadReachesTheFunctionWhole) {
+    const PFN pfnReadParcel = reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(ReadParcel));
+    const auto pParcelHeap = std::make_unique<Parcel>(Parcel{"heap"});
+    const Parcel parcelStack{"stack"};
+    const auto ulHeap = reinterpret_cast<ZEQPARAM>(pParcelHeap.get());
+    const auto ulStack = reinterpret_cast<ZEQPARAM>(&parcelStack);
+    for (const ZEQPARAM ulAddress : {ulHeap, ulStack}) {
+        ASSERT_GT(ulAddress, ZEQPARAM{0xFFFFFFFF}) << "the address has a high half to lose";
+        ULONG ulResult = 0;
+        OnOtherThread([&] { ulResult = ZeqCallInQueueThread(pfnReadParcel, ulAddress, hmq); });
+        EXPECT_EQ(ulResult, ULONG{TRUE});
+    }
+    strParcelsRead.clear();
+    QMSG qmsg;
+    EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Calls(), (std::vector<Call>{{CurrentTid(), ulHeap}, {CurrentTid(), ulStack}}));
+    EXPECT_EQ(strParcelsRead, "heap;stack;");
 }
 
 TEST_F(ZeqThreads, APeekWithoutRemovalRunsAPostedCallOnceAndDiscardsIt) {
@@ -156,6 +190,14 @@ TEST_F(ZeqThreads, ForgedCallMessagesAndFailedPostsRunNothing) {
     EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
     EXPECT_EQ(Calls(), (std::vector<Call>{{CurrentTid(), 12}}));
 
+    // A call matches on its whole argument: a forged message taken first, carrying only the low
+    // 32 bits of a pending call's argument, runs nothing, and the genuine call still runs.
+    const ZEQPARAM ulWide = (ZEQPARAM{0x5A} << 32) | 15;
+    ASSERT_TRUE(WinPostQueueMsg(hmq, atomProcess, mpRecord, MPFROMLONG(ulWide)));
+    ASSERT_EQ(CallFromOtherThread(ulWide, hmq), ULONG{TRUE});
+    EXPECT_FALSE(WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, PM_REMOVE));
+    EXPECT_EQ(Calls(), (std::vector<Call>{{CurrentTid(), 12}, {CurrentTid(), ulWide}}));
+
     // A queue of one message, full: the call is refused, and a later forged copy does not run.
     HMQ hmqSmall = NULLHANDLE;
     HAB habSmall = NULLHANDLE;
@@ -179,7 +221,7 @@ TEST_F(ZeqThreads, ForgedCallMessagesAndFailedPostsRunNothing) {
     EXPECT_EQ(ZeqCallInQueueThread(pfnRecord, 13, hmqSmall), ULONG{FALSE}) << "the queue is full";
     tried.set_value();
     owner.join();
-    EXPECT_EQ(Calls().size(), 1u) << "neither the refused call nor its forged copy ran";
+    EXPECT_EQ(Calls().size(), 2u) << "neither the refused call nor its forged copy ran";
 }
 
 TEST_F(ZeqThreads, InstallingTheHooksRecordsTheThreadsAnchorBlockAndQueue) {
