@@ -30,7 +30,8 @@ TEST(MainWindowRequestShow, FromAnotherThreadTheWindowIsBuiltAndShownInTheQueues
     ZeqInstallHooks(habMain, hmqMain);
 
     const CreateRecord record{"record", 0xC0FFEE};
-    ASSERT_GT(reinterpret_cast<uintptr_t>(&record), uintptr_t{0xFFFFFFFF}) << "the address has a high half to lose";
+    ASSERT_GT(reinterpret_cast<uintptr_t>(&record), uintptr_t{0xFFFFFFFF})
+        << "the address has a high half to lose";
     ULONG ulResult = 99;
     std::thread([&] { ulResult = MainWindowRequestShow(const_cast<CreateRecord*>(&record)); }).join();
     EXPECT_EQ(ulResult, 0u);

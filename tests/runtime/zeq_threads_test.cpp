@@ -1,8 +1,9 @@
 // Cross-thread calls and the per-thread tables: a call from another thread runs later in the
 // queue's thread, when its loop takes the message (a PM_NOREMOVE peek included), only once and
-// with its whole pointer-sized argument; a call from the queue's own thread, or for no queue, runs at once; bad queues, failed posts
-// and forged call messages run nothing. The tables are filled by `ZeqInstallHooks` for thread
-// ids below 512 and answer for the calling thread where the id says so.
+// with its whole pointer-sized argument; a call from the queue's own thread, or for no queue,
+// runs at once; bad queues, failed posts and forged call messages run nothing. The tables are
+// filled by `ZeqInstallHooks` for thread ids below 512 and answer for the calling thread where
+// the id says so.
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
