@@ -508,7 +508,7 @@ TEST(CritSec, OneThreadAtATime) {
     EXPECT_EQ(counter, 2L * kRounds);
 }
 
-TEST(CritSec, NestsAndUnderflows) {
+TEST(CritSec, NestsUpToALimitAndUnderflows) {
     ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
     ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
     std::atomic<bool> other_inside{false};
@@ -530,6 +530,42 @@ TEST(CritSec, NestsAndUnderflows) {
     APIRET fresh = NO_ERROR;
     std::thread([&] { fresh = DosExitCritSec(); }).join();
     EXPECT_EQ(fresh, static_cast<APIRET>(ERROR_CRITSEC_UNDERFLOW));
+
+    // 65535 levels deep; the next entry is refused and adds no level to leave.
+    constexpr int kMaxDepth = 0xFFFF;
+    int entered = 0;
+    while (entered < kMaxDepth && DosEnterCritSec() == NO_ERROR) ++entered;
+    EXPECT_EQ(entered, kMaxDepth);
+    EXPECT_EQ(DosEnterCritSec(), static_cast<APIRET>(ERROR_CRITSEC_OVERFLOW));
+    int left = 0;
+    while (DosExitCritSec() == NO_ERROR) ++left;
+    EXPECT_EQ(left, kMaxDepth);
+}
+
+// The section excludes only the threads that ask for it: a thread already in its message loop
+// runs what the holder sends it, and a thread started inside the section runs to its end.
+TEST(CritSec, ThreadsOutsideItKeepRunningWhileItIsHeld) {
+    const HAB hab = WinInitialize(0);
+    const HMQ hmq = WinCreateMsgQueue(hab, 0);
+    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
+    UiThread outside(kAnswering);
+    ASSERT_NE(outside.hwnd, NULLHANDLE);
+    g_ran_on = 0;
+
+    ASSERT_EQ(DosEnterCritSec(), NO_ERROR);
+    const ULONG answer = LONGFROMMR(WinSendMsg(outside.hwnd, WM_TEST, MPFROMLONG(5), MPVOID));
+    std::promise<TID> ended;
+    std::thread started([&] { ended.set_value(current_tid()); });
+    const TID started_tid = ended.get_future().get();
+    started.join();
+    EXPECT_EQ(DosExitCritSec(), NO_ERROR);
+
+    EXPECT_EQ(answer, 11u);
+    EXPECT_EQ(g_ran_on.load(), outside.tid);
+    EXPECT_NE(started_tid, current_tid());
+    outside.stop();
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
 }
 
 // ---- Thread and process information ----

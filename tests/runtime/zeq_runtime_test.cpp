@@ -1,44 +1,78 @@
-// The run-time's one-time initialisation, raced by two threads in a fresh process; the rounding
-// of the character cell; dialog units to pixels, negative values included.
+// The run-time's one-time initialisation, raced by many threads through its entry points in a
+// fresh process; the rounding of the character cell; dialog units to pixels, negative values
+// included.
 #include "window/zeq_runtime.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
+#include <atomic>
+#include <iterator>
 #include <latch>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "fresh_process.h"
+#include "modal/zeq_hooks.h"
+#include "modal/zeq_modal.h"
+#include "modal/zeq_threads.h"
 
 namespace {
 
 ULONG SlotOf(HMTX hmtx) { return hmtx & 0xFFFFu; }
 
-// Two threads enter `ZeqInitRuntime` together in a process where nothing has initialised it.
-// The platform hands out fresh semaphore slots in order, so a probe made before and one made after
-// tell how many semaphores were created in between.
+// The entry points that initialise the run-time when nothing has yet, each as a thread with an
+// anchor block and a queue calls it first.
+ULONG ReturnZero(ZEQPARAM) { return 0; }
+
+using PFNENTRY = void (*)(HAB hab, HMQ hmq);
+const PFNENTRY apfnEntries[] = {
+    [](HAB, HMQ) { ZeqInitRuntime(); },
+    [](HAB hab, HMQ hmq) { ZeqInstallHooks(hab, hmq); },
+    [](HAB, HMQ) {
+        ZeqCallInQueueThread(reinterpret_cast<PFN>(reinterpret_cast<void (*)()>(ReturnZero)), 0, NULLHANDLE);
+    },
+    [](HAB, HMQ) { ZeqQueryThreadQueue(0); },
+    [](HAB, HMQ) {
+        ZeqLockModal();
+        ZeqUnlockModal();
+    },
+};
+
+// Many threads enter the run-time together, through every entry point, in a process where nothing
+// has initialised it; each must come back to the whole state. The platform hands out fresh
+// semaphore slots in order, so a probe made before and one made after tell how many semaphores
+// were created in between.
 std::string RaceIntoInit() {
     HAB hab = WinInitialize(0);
     HMTX hmtxBefore = NULLHANDLE;
     DosCreateMutexSem(nullptr, &hmtxBefore, 0, FALSE);
     if (fRuntimeReady) return "initialised before any call";
 
-    std::latch latchStart(2);
-    auto fnEnter = [&latchStart] {
+    constexpr int cThreads = 16;
+    std::latch latchStart(cThreads);
+    std::atomic<int> cPartialStates{0};
+    auto fnEnter = [&latchStart, &cPartialStates](PFNENTRY pfnEntry) {
         HAB habThread = WinInitialize(0);
+        HMQ hmqThread = WinCreateMsgQueue(habThread, 0);
         latchStart.arrive_and_wait();
-        ZeqInitRuntime();
+        pfnEntry(habThread, hmqThread);
+        if (!fRuntimeReady || hmtxModal == NULLHANDLE || hmtxFrames == NULLHANDLE || atomProcess == 0 ||
+            cxChar == 0 || cyChar == 0)
+            ++cPartialStates;
+        WinDestroyMsgQueue(hmqThread);
         WinTerminate(habThread);
     };
-    std::thread thread1(fnEnter);
-    std::thread thread2(fnEnter);
-    thread1.join();
-    thread2.join();
+    std::vector<std::thread> aThreads;
+    for (int i = 0; i < cThreads; ++i)
+        aThreads.emplace_back(fnEnter, apfnEntries[i % std::size(apfnEntries)]);
+    for (std::thread& thread : aThreads) thread.join();
 
     HMTX hmtxAfter = NULLHANDLE;
     DosCreateMutexSem(nullptr, &hmtxAfter, 0, FALSE);
     std::string strFault;
+    if (cPartialStates != 0) strFault += "an entry point returned before the state was whole; ";
     if (!fRuntimeReady) strFault += "fRuntimeReady not set; ";
     if (SlotOf(hmtxModal) != SlotOf(hmtxBefore) + 1 || SlotOf(hmtxFrames) != SlotOf(hmtxBefore) + 2)
         strFault += "hmtxModal and hmtxFrames are not the two semaphores made next, in that order; ";
@@ -64,7 +98,7 @@ std::string RaceIntoInit() {
     return strFault;
 }
 
-TEST(ZeqInitRuntime, TwoThreadsRacingInCreateOnePairOfSemaphoresAndOneAtom) {
+TEST(ZeqInitRuntime, ManyThreadsRacingInThroughItsEntryPointsCreateOnePairOfSemaphoresAndOneAtom) {
     runtime_test::ExpectInFreshProcess(RaceIntoInit);
 }
 

@@ -40,6 +40,17 @@ APIRET DosReleaseMutexSem(HMTX hmtx);
 APIRET DosCloseMutexSem(HMTX hmtx);
 APIRET DosQueryMutexSem(HMTX hmtx, PPID ppid, PTID ptid, PULONG pulCount);
 
+/* The process's critical section: one lock for every thread of the process that asks for it.
+ * DosEnterCritSec waits until no other thread is inside, then enters. The thread inside may enter
+ * again, up to 65535 levels (one more gives ERROR_CRITSEC_OVERFLOW and changes nothing), and is
+ * out after as many DosExitCritSec calls. Only the thread inside leaves it: DosExitCritSec on a
+ * thread that has not entered gives ERROR_CRITSEC_UNDERFLOW and releases nothing, and a thread
+ * must leave before it ends.
+ *
+ * It excludes callers only: the process's other threads are not suspended and keep running
+ * while one thread is inside, so what they may touch outside the section needs a lock of its own.
+ * A thread waiting to enter runs none of the messages sent to it, so the thread inside must not
+ * wait for another thread's answer. */
 APIRET DosEnterCritSec(void);
 APIRET DosExitCritSec(void);
 
