@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/window.h"
+#include "help/help_library_name.h"
 #include "pm/pm.h"
 
 namespace pm::help {
@@ -21,9 +22,21 @@ bool Instance::show(std::uint16_t id) {
     return library_.has_panel(id) && open_viewer().show_panel(id);
 }
 
-// The active window when it is served by this instance (an associated frame, or one owned by
-// such a frame), else the frame the help key was last answered in while that still is.
+HWND Instance::set_active_frame() {
+    if (set_active_ != NULLHANDLE && !WinIsWindow(NULLHANDLE, set_active_)) set_active_ = NULLHANDLE;
+    return set_active_;
+}
+
+HWND Instance::help_key_frame(HWND frame) {
+    const HWND set = set_active_frame();
+    return set != NULLHANDLE ? set : frame;
+}
+
+// The frame HM_SET_ACTIVE_WINDOW set while it exists; else the active window when it is served
+// by this instance (an associated frame, or one owned by such a frame), else the frame the help
+// key was last answered in while that still is.
 HWND Instance::active_frame() {
+    if (const HWND set = set_active_frame()) return set;
     const HWND active = WinQueryActiveWindow(HWND_DESKTOP);
     if (active != NULLHANDLE && WinQueryHelpInstance(active) == hwnd_) {
         last_frame_ = active;
@@ -87,6 +100,33 @@ ULONG Instance::set_title(PCSZ title) {
     return 0;
 }
 
+ULONG Instance::set_active_window(HWND active, HWND relative) {
+    const HWND frame = active != NULLHANDLE ? enclosing_frame(active) : NULLHANDLE;
+    if ((active != NULLHANDLE && frame == NULLHANDLE) ||
+        (relative != NULLHANDLE && !WinIsWindow(NULLHANDLE, relative)))
+        return HMERR_INVALID_ASSOC_APP_WND;
+    set_active_ = frame;
+    if (relative != NULLHANDLE) open_viewer().place_over(relative);
+    return 0;
+}
+
+ULONG Instance::load_table(std::uintptr_t table, HMODULE module) {
+    std::optional<HelpTable> loaded = help_table_of(table, module);
+    if (!loaded) return HMERR_HELPTABLE_UNDEFINE;
+    table_ = std::move(*loaded);
+    return 0;
+}
+
+ULONG Instance::set_library(PCSZ name) {
+    Opened opened = open_named_library(name);
+    if (opened.error != OpenError::none) return error_code_of(opened.error);
+    // The viewer reads the library it was made for: it closes, and the next page opens a new
+    // one over the new library.
+    viewer_.reset();
+    library_ = std::move(*opened.library);
+    return 0;
+}
+
 void Instance::report_error(ULONG code) {
     if (const HWND frame = active_frame()) WinSendMsg(client_of(frame), HM_ERROR, MPFROMLONG(code), MPVOID);
 }
@@ -102,6 +142,13 @@ bool is_of_class(HWND hwnd, PCSZ window_class) {
         core::predefined_class_name(static_cast<USHORT>(reinterpret_cast<std::uintptr_t>(window_class)));
     char name[8] = {};
     return WinQueryClassName(hwnd, sizeof name, name) == static_cast<LONG>(wanted.size()) && wanted == name;
+}
+
+HWND enclosing_frame(HWND hwnd) {
+    for (HWND window = hwnd; window != NULLHANDLE; window = WinQueryWindow(window, QW_PARENT)) {
+        if (is_of_class(window, WC_FRAME)) return window;
+    }
+    return NULLHANDLE;
 }
 
 }  // namespace pm::help

@@ -41,12 +41,19 @@ class Instance {
     ULONG help_contents();
     ULONG dismiss();
     ULONG set_title(PCSZ title);
+    ULONG set_active_window(HWND active, HWND relative);
+    ULONG load_table(std::uintptr_t table, HMODULE module);
+    ULONG set_library(PCSZ name);
+    // The frame the help key pressed in frame is answered for: the one HM_SET_ACTIVE_WINDOW set,
+    // while it exists, else frame itself.
+    HWND help_key_frame(HWND frame);
     // Tells the application of an error: HM_ERROR with code to the client of the frame served.
     void report_error(ULONG code);
 
   private:
     Viewer& open_viewer();
     HWND active_frame();
+    HWND set_active_frame();
 
     HWND hwnd_;
     // The viewer reads the library: it is declared after it so that it goes first.
@@ -55,11 +62,15 @@ class Instance {
     std::string title_;
     std::unique_ptr<Viewer> viewer_;
     HWND last_frame_ = NULLHANDLE;
+    HWND set_active_ = NULLHANDLE;  // the frame HM_SET_ACTIVE_WINDOW set; NULLHANDLE: none
 };
 
 // The window that gets help messages for frame: its client, or the frame itself without one.
 HWND client_of(HWND frame);
 // Is hwnd a window of predefined class window_class (WC_FRAME, WC_MENU, ...)?
 bool is_of_class(HWND hwnd, PCSZ window_class);
+// The window itself when it is a frame, else the nearest frame among its parents; NULLHANDLE
+// when there is none.
+HWND enclosing_frame(HWND hwnd);
 
 }  // namespace pm::help

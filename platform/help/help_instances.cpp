@@ -59,6 +59,12 @@ MRESULT instance_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return result(instance->dismiss());
         case HM_SET_HELP_WINDOW_TITLE:
             return result(instance->set_title(static_cast<PCSZ>(PVOIDFROMMP(mp1))));
+        case HM_SET_ACTIVE_WINDOW:
+            return result(instance->set_active_window(HWNDFROMMP(mp1), HWNDFROMMP(mp2)));
+        case HM_LOAD_HELP_TABLE:
+            return result(instance->load_table(reinterpret_cast<std::uintptr_t>(mp1), LONGFROMMP(mp2)));
+        case HM_SET_HELP_LIBRARY_NAME:
+            return result(instance->set_library(static_cast<PCSZ>(PVOIDFROMMP(mp1))));
         case HM_ERROR:
             instance->report_error(LONGFROMMP(mp1));
             return nullptr;

@@ -1,6 +1,6 @@
-// The help key (F1) in a frame served by a help instance: the topic (the highlighted menu item,
-// the focus window or the frame), its panel through the help table, and the fall-backs that ask
-// the application (pm/help.h).
+// The help key (F1) in a frame served by a help instance, answered for that frame or the one
+// HM_SET_ACTIVE_WINDOW set: the topic (the highlighted menu item, the focus window or the frame),
+// its panel through the help table, and the fall-backs that ask the application (pm/help.h).
 #include "help/help_instances.h"
 #include "help/help_manager.h"
 #include "pm/pm.h"
@@ -62,7 +62,7 @@ void answer(Instance& instance, HWND frame) {
 bool answer_help_key(HWND frame) {
     Instance* instance = find_instance(WinQueryHelpInstance(frame));
     if (instance == nullptr) return false;
-    answer(*instance, frame);
+    answer(*instance, instance->help_key_frame(frame));
     return true;
 }
 

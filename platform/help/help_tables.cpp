@@ -76,4 +76,9 @@ std::optional<HelpTable> load_help_table(HMODULE module, std::uint32_t reference
     });
 }
 
+std::optional<HelpTable> help_table_of(std::uintptr_t parameter, HMODULE module) {
+    if (parameter == 0) return HelpTable{};
+    return load_help_table(module, static_cast<std::uint32_t>(parameter));
+}
+
 }  // namespace pm::help

@@ -49,4 +49,9 @@ std::optional<HelpTable> read_help_table(res::Bytes table, const SubtableSource&
 // its subtables, from module's resources; nullopt for any other reference too.
 std::optional<HelpTable> load_help_table(HMODULE module, std::uint32_t reference);
 
+// The table a help-table parameter names (HELPINIT's phtHelpTable, HM_LOAD_HELP_TABLE's mp1): 0
+// is no table, an empty one, and every help key then goes to the application; anything else is
+// a reference in its low 32 bits (a table in memory cannot be loaded).
+std::optional<HelpTable> help_table_of(std::uintptr_t parameter, HMODULE module);
+
 }  // namespace pm::help

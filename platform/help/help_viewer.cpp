@@ -82,6 +82,11 @@ void Viewer::set_title(std::string title) {
     if (state_->frame != NULLHANDLE) WinSetWindowText(state_->frame, state_->title.c_str());
 }
 
+void Viewer::place_over(HWND window) {
+    state_->relative = window;
+    state_->placed = false;
+}
+
 HWND Viewer::frame() const { return state_->frame; }
 bool Viewer::visible() const { return state_->frame != NULLHANDLE && WinIsWindowVisible(state_->frame); }
 Page Viewer::page() const { return state_->shown.page; }

@@ -2,7 +2,8 @@
 // made the first time a panel is shown and kept (hidden) until the instance ends.
 //
 // The viewer is a frame (title bar, system menu, min/max buttons, sizing border, vertical scroll
-// bar) titled with the instance's window title, centred on the screen the first time it opens.
+// bar) titled with the instance's window title, centred on the screen the first time it opens
+// (or over the window HM_SET_ACTIVE_WINDOW names, place_over).
 // It shows one page at a time: a panel (its heading, then its body laid out from the runs:
 // paragraphs, lists, line breaks, emphasis, links drawn underlined in blue), the contents (every
 // panel's heading, indented by level, each a link) or the index (every entry, each a link). A row
@@ -49,6 +50,9 @@ class Viewer {
     // Hides the viewer; the pages are forgotten.
     void dismiss();
     void set_title(std::string title);
+    // The next page shown places the viewer centred over window (kept on the screen), or on the
+    // screen when window is gone by then; later pages leave it where it is.
+    void place_over(HWND window);
 
     // What the viewer shows, for the help manager and for tests.
     HWND frame() const;

@@ -119,7 +119,8 @@ struct ViewerState {
     HWND frame = NULLHANDLE;
     HWND client = NULLHANDLE;
     std::array<HWND, 3> buttons{};  // Previous, Contents, Index
-    bool placed = false;            // centred on the screen, the first time it was shown
+    bool placed = false;            // centred, the first time it was shown or after place_over
+    HWND relative = NULLHANDLE;     // centred over this window rather than the screen
     bool has_page = false;          // false until a page is shown, and again once dismissed
     Shown shown;
     std::vector<Shown> back;  // the pages to go back to, the last one first
@@ -138,7 +139,8 @@ void dismiss(ViewerState& state);
 // The windows (help_viewer_window.cpp): made hidden, destroyed with the viewer.
 void create_windows(ViewerState& state);
 void destroy_windows(ViewerState& state);
-// Makes the viewer visible and active, centred at its first showing.
+// Makes the viewer visible and active, centred (over `relative` when that is a window) when it
+// is not placed yet.
 void show_windows(ViewerState& state);
 // Lays the page out again for the client's width and brings the scroll bar, the buttons and the
 // drawing up to date.

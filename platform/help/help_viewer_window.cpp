@@ -232,6 +232,22 @@ void register_client_class() {
     std::call_once(registered, [] { WinRegisterClass(NULLHANDLE, kClientClass, client_proc, CS_SIZEREDRAW, 8); });
 }
 
+// The start of a window of size centred in low..high, kept on a screen of that length when the
+// window fits on it.
+LONG centred(LONG low, LONG high, LONG size, LONG screen) {
+    return std::clamp<LONG>(low + (high - low - size) / 2, 0, std::max<LONG>(screen - size, 0));
+}
+
+// The desktop rectangle the viewer is centred in: window's while it exists, else the screen's.
+RECTL placement_area(HWND window) {
+    RECTL area{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    if (window != NULLHANDLE && WinIsWindow(NULLHANDLE, window)) {
+        WinQueryWindowRect(window, &area);
+        WinMapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&area), 2);
+    }
+    return area;
+}
+
 }  // namespace
 
 LONG button_strip_height() { return kButtonCy + 2 * kStripMargin; }
@@ -267,13 +283,21 @@ void show_windows(ViewerState& state) {
     if (state.frame == NULLHANDLE) return;
     ULONG flags = SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER;
     LONG x = 0, y = 0;
+    LONG cx = kFirstCx, cy = kFirstCy;
     if (!state.placed) {
-        x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kFirstCx) / 2;
-        y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kFirstCy) / 2;
+        // Placed again (place_over), it keeps the size it has by then.
+        SWP swp{};
+        if (WinQueryWindowPos(state.frame, &swp) && swp.cx > 0 && swp.cy > 0) {
+            cx = swp.cx;
+            cy = swp.cy;
+        }
+        const RECTL area = placement_area(state.relative);
+        x = centred(area.xLeft, area.xRight, cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN));
+        y = centred(area.yBottom, area.yTop, cy, WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN));
         flags |= SWP_MOVE | SWP_SIZE;
         state.placed = true;
     }
-    WinSetWindowPos(state.frame, HWND_TOP, x, y, kFirstCx, kFirstCy, flags);
+    WinSetWindowPos(state.frame, HWND_TOP, x, y, cx, cy, flags);
 }
 
 void refresh(ViewerState& state) {

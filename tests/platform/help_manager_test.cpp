@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "help/help_instances.h"
@@ -133,7 +134,8 @@ constexpr USHORT kMainFrame = 10004, kDialogFrame = 10027, kLackingExtFrame = 10
                  kUnknownFrame = 10099;
 // Controls: with a subtable item, with an item whose panel the library lacks, without one.
 constexpr USHORT kControlWithItem = 501, kControlWithLackingItem = 502, kControlWithoutItem = 777;
-constexpr USHORT kTable = 10000, kSubtable = 10001, kTruncatedTable = 10002;
+constexpr USHORT kTable = 10000, kSubtable = 10001, kTruncatedTable = 10002, kOtherTable = 10003,
+                 kOtherSubtable = 10005;
 constexpr PCSZ kLibrary = "HelpManagerTest.Hlp";
 constexpr PCSZ kClientClass = "HelpManagerTest.Client";
 
@@ -159,10 +161,13 @@ ByteVector module_resources() {
                      {kLackingExtFrame, sub, kLackingPanel},
                      {kNoExtFrame, sub, 0}})},
         {RT_HELPTABLE, kTruncatedTable, cut(help_table({{kMainFrame, sub, kMainPanel}}), 3)},
+        // For HM_LOAD_HELP_TABLE: the main frame with other panels, the dialog unknown.
+        {RT_HELPTABLE, kOtherTable, help_table({{kMainFrame, 0xFFFF0000u | kOtherSubtable, kKeysPanel}})},
         {RT_HELPSUBTABLE, kSubtable,
          help_subtable({{kControlWithItem, kControlPanel},
                         {kControlWithLackingItem, kLackingPanel},
                         {kMenuPanel, kMenuPanel}})},
+        {RT_HELPSUBTABLE, kOtherSubtable, help_subtable({{kControlWithoutItem, kMenuPanel}})},
     });
 }
 
@@ -485,6 +490,187 @@ TEST_F(HelpManagerTest, KeysHelpAsksTheActiveClient) {
     g_keys_panel = kKeysPanel;
     EXPECT_EQ(send(instance, HM_KEYS_HELP), 0u);
     EXPECT_EQ(shown(instance), kKeysPanel);
+}
+
+// HM_SET_ACTIVE_WINDOW: the frame of the window named serves the help asked from then on, in
+// place of the real active window, until NULLHANDLE or its end; mp2 places the viewer.
+TEST_F(HelpManagerTest, SetActiveWindowNamesTheFrameHelpServesAndPlacesTheViewer) {
+    const HWND instance = create();
+    const HWND main = frame(kMainFrame);
+    const HWND dialog = frame(kDialogFrame);
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, main));
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, dialog));
+    ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), dialog);
+    const auto set_active = [instance](HWND active, HWND relative) {
+        return LONGFROMMR(
+            WinSendMsg(instance, HM_SET_ACTIVE_WINDOW, MPFROMHWND(active), MPFROMHWND(relative)));
+    };
+    // The extended-help panel HM_EXT_HELP shows: the main frame's or the dialog's.
+    const auto extended = [instance] {
+        send(instance, HM_DISMISS_WINDOW);
+        EXPECT_EQ(send(instance, HM_EXT_HELP), 0u);
+        return shown(instance);
+    };
+
+    const HWND outside_frames = track(WinCreateWindow(HWND_DESKTOP, kClientClass, "", 0, 0, 0, 10, 10,
+                                                      NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
+    for (const auto& [active, relative] :
+         {std::pair{HWND{0x7654321}, HWND{NULLHANDLE}}, std::pair{outside_frames, HWND{NULLHANDLE}},
+          std::pair{main, HWND{0x7654321}}}) {
+        EXPECT_EQ(set_active(active, relative), HMERR_INVALID_ASSOC_APP_WND) << active << " " << relative;
+        EXPECT_EQ(extended(), kGeneralPanel) << "nothing changed";
+    }
+
+    // A window inside the main frame names the frame: extended help, keys help and the help key
+    // in the dialog all serve it while the dialog stays active.
+    ASSERT_EQ(set_active(control(main, kControlWithItem), NULLHANDLE), 0u);
+    EXPECT_EQ(extended(), kMainPanel);
+    g_heard.clear();
+    EXPECT_EQ(send(instance, HM_KEYS_HELP), 0u);
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{client_of(main), HM_QUERY_KEYS_HELP, 0, 0}}));
+    WinSetActiveWindow(HWND_DESKTOP, dialog);
+    WinSetFocus(HWND_DESKTOP, control(dialog, kControlWithItem));
+    send(instance, HM_DISMISS_WINDOW);
+    g_heard.clear();
+    g_subitem_answer = FALSE;
+    EXPECT_TRUE(pm::help::answer_help_key(dialog));
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{client_of(main), HM_HELPSUBITEM_NOT_FOUND,
+                                            static_cast<USHORT>(HLPM_FRAME), kMainFrame}}));
+    EXPECT_EQ(shown(instance), kMainPanel) << "the main frame's extended-help panel";
+
+    // NULLHANDLE, or the frame's end, gives the real active window back.
+    ASSERT_EQ(set_active(NULLHANDLE, NULLHANDLE), 0u);
+    WinSetActiveWindow(HWND_DESKTOP, dialog);
+    EXPECT_EQ(extended(), kGeneralPanel);
+    const HWND gone = frame(kMainFrame);
+    ASSERT_EQ(set_active(gone, NULLHANDLE), 0u);
+    WinSetActiveWindow(HWND_DESKTOP, dialog);
+    EXPECT_EQ(extended(), kMainPanel);
+    WinDestroyWindow(gone);
+    WinSetActiveWindow(HWND_DESKTOP, dialog);
+    EXPECT_EQ(extended(), kGeneralPanel);
+
+    // The next page shown centres the viewer over mp2's window, kept on the screen; later pages
+    // leave it where it is.
+    const LONG cx_screen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+    const LONG cy_screen = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
+    const HWND corner = frame(kMainFrame);
+    WinSetWindowPos(corner, HWND_TOP, cx_screen - 100, cy_screen - 100, 100, 100, SWP_MOVE | SWP_SIZE);
+    const auto viewer_pos = [instance] {
+        SWP swp{};
+        WinQueryWindowPos(viewer_of(instance)->frame(), &swp);
+        return swp;
+    };
+    const auto centre = [](const SWP& swp) { return std::pair{swp.x + swp.cx / 2, swp.y + swp.cy / 2}; };
+    SWP over{};
+    WinQueryWindowPos(main, &over);
+    ASSERT_EQ(set_active(NULLHANDLE, main), 0u);
+    send(instance, HM_DISPLAY_HELP, kMainPanel, HM_RESOURCEID);
+    EXPECT_EQ(centre(viewer_pos()), centre(over));
+    // Over a frame in the screen's top right corner it goes as far as the screen lets it.
+    ASSERT_EQ(set_active(NULLHANDLE, corner), 0u);
+    send(instance, HM_DISPLAY_HELP, kGeneralPanel, HM_RESOURCEID);
+    const SWP placed = viewer_pos();
+    EXPECT_EQ(std::pair(placed.x + placed.cx, placed.y + placed.cy), std::pair(cx_screen, cy_screen));
+    WinSetWindowPos(corner, NULLHANDLE, 0, 0, 0, 0, SWP_MOVE);
+    send(instance, HM_DISPLAY_HELP, kMainPanel, HM_RESOURCEID);
+    EXPECT_EQ(centre(viewer_pos()), centre(placed)) << "a later page leaves the viewer where it is";
+}
+
+// HM_LOAD_HELP_TABLE replaces the table the help key and extended help read, or keeps the old.
+TEST_F(HelpManagerTest, LoadHelpTableReplacesTheTableOrKeepsTheOld) {
+    const HWND instance = create();
+    const HWND main = frame(kMainFrame);
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, main));
+    // The panel the help key shows with the focus on control, and what the client heard.
+    const auto help_key_on = [&](USHORT control_id) {
+        WinSetActiveWindow(HWND_DESKTOP, main);
+        WinSetFocus(HWND_DESKTOP, control(main, control_id));
+        send(instance, HM_DISMISS_WINDOW);
+        g_heard.clear();
+        EXPECT_TRUE(pm::help::answer_help_key(main));
+        return shown(instance);
+    };
+    const auto load = [instance](ULONG table, ULONG module = 0) {
+        return send(instance, HM_LOAD_HELP_TABLE, table, module);
+    };
+
+    const struct {
+        const char* what;
+        ULONG table, module;
+    } failing[] = {
+        {"a missing table", 0xFFFF0000u | 4242, 0},
+        {"a truncated table", 0xFFFF0000u | kTruncatedTable, 0},
+        {"a subtable's id", 0xFFFF0000u | kSubtable, 0},
+        {"no resource reference", kOtherTable, 0},
+        {"another module", 0xFFFF0000u | kOtherTable, 0x7777},
+    };
+    for (const auto& f : failing) {
+        EXPECT_EQ(load(f.table, f.module), HMERR_HELPTABLE_UNDEFINE) << f.what;
+        EXPECT_EQ(help_key_on(kControlWithItem), kControlPanel) << f.what << ": the old table is kept";
+    }
+
+    ASSERT_EQ(load(0xFFFF0000u | kOtherTable), 0u);
+    EXPECT_EQ(help_key_on(kControlWithoutItem), kMenuPanel);
+    g_subitem_answer = FALSE;
+    EXPECT_EQ(help_key_on(kControlWithItem), kKeysPanel)
+        << "not in the new subtable: its extended-help panel";
+    send(instance, HM_DISMISS_WINDOW);
+    EXPECT_EQ(send(instance, HM_EXT_HELP), 0u);
+    EXPECT_EQ(shown(instance), kKeysPanel);
+
+    // 0 is no table, as at creation: every help key goes to the application.
+    ASSERT_EQ(load(0), 0u);
+    EXPECT_EQ(help_key_on(kControlWithoutItem), 0);
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{client_of(main), HM_HELPSUBITEM_NOT_FOUND,
+                                            static_cast<USHORT>(HLPM_WINDOW), kControlWithoutItem},
+                                           {client_of(main), HM_EXT_HELP_UNDEFINED, 0, 0}}));
+}
+
+// HM_SET_HELP_LIBRARY_NAME replaces the library the panels come from, or keeps the old one.
+TEST_F(HelpManagerTest, SetHelpLibraryNameReplacesTheLibraryOrKeepsTheOld) {
+    constexpr USHORT kOtherPanel = 4321;
+    write_file("Other.Hlp", pm::help::write_library(Document{"Other", {panel(kOtherPanel, "Other")}, {}}));
+    write_file("Truncated.Hlp", ByteVector{'N', 'H', 'L', 'P', 1, 0});
+    ByteVector bad_magic = pm::help::write_library(library_document());
+    bad_magic[0] = 'X';
+    write_file("BadMagic.Hlp", bad_magic);
+    const HWND instance = create();
+    const HWND main = frame(kMainFrame);
+    ASSERT_TRUE(WinAssociateHelpInstance(instance, main));
+    const auto set_library = [instance](PCSZ name) {
+        return LONGFROMMR(WinSendMsg(instance, HM_SET_HELP_LIBRARY_NAME, MPFROMP(name), MPVOID));
+    };
+    ASSERT_EQ(send(instance, HM_DISPLAY_HELP, kMainPanel, HM_RESOURCEID), 0u);
+    const HWND viewer_frame = viewer_of(instance)->frame();
+
+    const struct {
+        PCSZ name;
+        ULONG result;
+    } failing[] = {{"Missing.Hlp", HMERR_OPEN_LIB_FILE},
+                   {nullptr, HMERR_OPEN_LIB_FILE},
+                   {"Truncated.Hlp", HMERR_READ_LIB_FILE},
+                   {"BadMagic.Hlp", HMERR_INVALID_LIB_FILE}};
+    for (const auto& f : failing) {
+        const char* what = f.name != nullptr ? f.name : "no name";
+        EXPECT_EQ(set_library(f.name), f.result) << what;
+        EXPECT_EQ(shown(instance), kMainPanel) << what << ": the viewer stays as it was";
+        EXPECT_EQ(send(instance, HM_DISPLAY_HELP, kOtherPanel, HM_RESOURCEID), HMERR_PANEL_NOT_FOUND) << what;
+    }
+
+    ASSERT_EQ(set_library("Other.Hlp"), 0u);
+    EXPECT_EQ(viewer_of(instance), nullptr) << "the viewer of the old library closed";
+    EXPECT_FALSE(WinIsWindow(hab, viewer_frame));
+    EXPECT_EQ(send(instance, HM_DISPLAY_HELP, kMainPanel, HM_RESOURCEID), HMERR_PANEL_NOT_FOUND);
+    EXPECT_EQ(send(instance, HM_DISPLAY_HELP, kOtherPanel, HM_RESOURCEID), 0u);
+    EXPECT_EQ(shown(instance), kOtherPanel);
+    EXPECT_EQ(send(instance, HM_HELP_INDEX), HMERR_INDEX_NOT_FOUND) << "the new library has no index";
+    // The help key's panel, from the table, now comes from the new library, which lacks it.
+    WinSetActiveWindow(HWND_DESKTOP, main);
+    WinSetFocus(HWND_DESKTOP, control(main, kControlWithItem));
+    g_heard.clear();
+    EXPECT_TRUE(pm::help::answer_help_key(main));
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{client_of(main), HM_ERROR, HMERR_PANEL_NOT_FOUND, 0}}));
 }
 
 // ---- The help key ----

@@ -25,9 +25,10 @@
  * nearest frame along the owners that has one; NULLHANDLE when none has. WinDestroyHelpInstance
  * ends an instance, its viewer and its ties; FALSE for a handle that is not an instance.
  *
- * The instance's active frame, for HM_EXT_HELP and HM_KEYS_HELP, is the active window when the
- * instance serves it (WinQueryHelpInstance), else the frame the help key was last answered in
- * while the instance still serves it. Its table entry is the one of its own id (QWS_ID); the
+ * The instance's active frame, for HM_EXT_HELP and HM_KEYS_HELP, is the one HM_SET_ACTIVE_WINDOW
+ * set while it exists; else the active window when the instance serves it
+ * (WinQueryHelpInstance), else the frame the help key was last answered in while the instance
+ * still serves it. Its table entry is the one of its own id (QWS_ID); the
  * messages for the application go to its client (FID_CLIENT), or to the frame without one.
  *
  * The help key. F1 reaches an associated frame as WM_HELP from the accelerator (CMDSRC_ACCELERATOR)
@@ -81,19 +82,36 @@ typedef struct _HELPINIT {
  *   HM_HELP_INDEX     HMERR_INDEX_NOT_FOUND when the library has no index entries;
  *   HM_HELP_CONTENTS  HMERR_CONTENT_NOT_FOUND when it has no panels;
  *   HM_EXT_HELP and HM_KEYS_HELP give HMERR_NO_FRAME_WND_IN_CHAIN without an active frame;
- *   HM_DISMISS_WINDOW and HM_SET_HELP_WINDOW_TITLE always 0.
- * FIXME: HM_SET_ACTIVE_WINDOW, HM_LOAD_HELP_TABLE and HM_SET_HELP_LIBRARY_NAME are not answered
- * yet: they do nothing and give 0. */
+ *   HM_DISMISS_WINDOW and HM_SET_HELP_WINDOW_TITLE always 0;
+ *   HM_SET_ACTIVE_WINDOW  mp1 a window whose frame (the window, or its nearest parent that is a
+ *                     frame) is the active frame from then on: the help key in any frame of the
+ *                     instance is answered as if pressed there, and HM_EXT_HELP and HM_KEYS_HELP
+ *                     serve it, until it is destroyed; mp1 NULLHANDLE goes back to the real active
+ *                     window. mp2 a window the viewer is centred over (kept on the screen) by the
+ *                     next page shown; NULLHANDLE leaves the viewer's place alone.
+ *                     HMERR_INVALID_ASSOC_APP_WND, and nothing changes, when mp1 is no window or
+ *                     in no frame, or mp2 is no window;
+ *   HM_LOAD_HELP_TABLE  mp1 a help table as HELPINIT's phtHelpTable names one (0xFFFF in the high
+ *                     16 bits, the resource id in the low 16; 0 for none), mp2 its module: it
+ *                     replaces the instance's table for every help asked from then on.
+ *                     HMERR_HELPTABLE_UNDEFINE, the old table kept, when it cannot be loaded;
+ *   HM_SET_HELP_LIBRARY_NAME  mp1 the file name of one library, looked for as
+ *                     WinCreateHelpInstance looks for pszHelpLibraryName: it replaces the
+ *                     instance's library, and the viewer, which showed the old one's pages,
+ *                     closes (the next page opens it again, on the screen's centre, over the new
+ *                     library; its title stays). HMERR_OPEN_LIB_FILE, HMERR_READ_LIB_FILE or
+ *                     HMERR_INVALID_LIB_FILE, as at creation, when it cannot be used: the old
+ *                     library is kept and the viewer stays as it was. */
 #define HM_DISMISS_WINDOW 0x0221        /* hides the viewer */
 #define HM_DISPLAY_HELP 0x0222          /* mp1 panel id (0: help for help), mp2 HM_RESOURCEID */
 #define HM_EXT_HELP 0x0223              /* the active frame's extended-help panel */
-#define HM_SET_ACTIVE_WINDOW 0x0224
-#define HM_LOAD_HELP_TABLE 0x0225
+#define HM_SET_ACTIVE_WINDOW 0x0224     /* mp1 the active window, mp2 the viewer's place */
+#define HM_LOAD_HELP_TABLE 0x0225       /* mp1 the table, mp2 its module */
 #define HM_SET_HELP_WINDOW_TITLE 0x0227 /* mp1 the title */
 #define HM_HELP_INDEX 0x022A            /* the index page */
 #define HM_HELP_CONTENTS 0x022B         /* the contents page */
 #define HM_KEYS_HELP 0x022C             /* asks the active client HM_QUERY_KEYS_HELP for the panel */
-#define HM_SET_HELP_LIBRARY_NAME 0x022D
+#define HM_SET_HELP_LIBRARY_NAME 0x022D /* mp1 the library's file name */
 
 /* Messages from the instance to the application's client windows. */
 #define HM_ERROR 0x022E                 /* mp1 the HMERR_ code */
