@@ -1,12 +1,13 @@
 // WinMessageBox: a dialog-bordered frame with an icon, the wrapped text and a row of push
 // buttons, run by the platform's modal loop on the caller's thread (see pm/ctl_msgbox.h for the
-// contract). The box's state lives on WinMessageBox's stack; the client finds it through its
-// window word and only marks it done, so WinMessageBox decides when the box goes away.
+// contract). The text and the icon are static windows of the client, above the buttons in
+// z-order and outside their group, so the keys walk the buttons alone. The box's state lives on
+// WinMessageBox's stack; the client finds it through its window word and only marks it done, so
+// WinMessageBox decides when the box goes away.
 #include <algorithm>
 #include <atomic>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "controls/modal_loop.h"
@@ -49,19 +50,11 @@ std::vector<ButtonKind> buttons_of(ULONG style) {
     return set;
 }
 
-// A line of the text: where it starts, how many characters it shows.
-struct TextLine {
-    std::size_t start = 0;
-    LONG count = 0;
-};
+ULONG icon_of(ULONG style) { return style & 0x00F0u; }
 
 struct Box {
     ULONG style = 0;
     std::string text;
-    std::vector<TextLine> lines;
-    LONG line_height = 0;
-    LONG text_left = 0;
-    LONG text_top_gap = kMargin;
     std::vector<HWND> buttons;
     std::vector<ULONG> ids;
     ULONG default_id = MBID_OK;
@@ -133,25 +126,36 @@ void draw_icon(HPS hps, ULONG icon, LONG x, LONG y) {
     }
 }
 
-MRESULT on_paint(HWND hwnd) {
-    RECTL update{};
-    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &update);
+// The ground, for the client and for its icon.
+void paint_ground(HWND hwnd, HPS hps) {
     RECTL rect{};
     WinQueryWindowRect(hwnd, &rect);
     WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
-    if (Box* box = box_of(hwnd)) {
-        const LONG top = rect.yTop - box->text_top_gap;
-        draw_icon(hps, box->style & 0x00F0u, kMargin, rect.yTop - kMargin - kIconSize);
-        LONG y = top;
-        for (const TextLine& line : box->lines) {
-            RECTL row{box->text_left, y - box->line_height, rect.xRight - kMargin, y};
-            WinDrawText(hps, line.count, box->text.data() + line.start, &row, SYSCLR_WINDOWTEXT,
-                        SYSCLR_DIALOGBACKGROUND, DT_LEFT | DT_TOP);
-            y -= box->line_height;
-        }
-    }
+}
+
+MRESULT on_paint(HWND hwnd) {
+    const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+    paint_ground(hwnd, hps);
     WinEndPaint(hps);
     return nullptr;
+}
+
+// The icon is an SS_ICON static whose painting is the box's: the icons are drawn shapes, not
+// pointer pictures, so the box draws its own into the static's window; everything else (dialog
+// code, hit testing, its place in the window tree) stays the static's. Every static has the same
+// procedure, so one saved pointer serves every box.
+std::atomic<PFNWP> g_static_proc{nullptr};
+
+MRESULT icon_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_PAINT) {
+        const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
+        paint_ground(hwnd, hps);
+        if (const Box* box = box_of(WinQueryWindow(hwnd, QW_PARENT))) draw_icon(hps, icon_of(box->style), 0, 0);
+        WinEndPaint(hps);
+        return nullptr;
+    }
+    const PFNWP static_proc = g_static_proc.load();
+    return static_proc != nullptr ? static_proc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
 // --- behaviour -----------------------------------------------------------------------------
@@ -282,29 +286,32 @@ struct Size {
     LONG cy = 0;
 };
 
-// Breaks the text into lines no wider than kMaxTextWidth; the widest line's width.
-LONG break_lines(HPS hps, Box& box) {
+// The text broken into lines no wider than kMaxTextWidth, as a word-breaking static breaks it:
+// how many lines (at least one), how high each is, and the widest one's width.
+struct TextSize {
+    LONG cx = 0;
+    LONG lines = 0;
+    LONG line_height = 0;
+};
+
+TextSize measure_text(HPS hps, const std::string& text) {
     FONTMETRICS metrics{};
     GpiQueryFontMetrics(hps, sizeof metrics, &metrics);
-    box.line_height = std::max<LONG>(metrics.lMaxBaselineExt, 1);
-    LONG widest = 0;
+    TextSize size;
+    size.line_height = std::max<LONG>(metrics.lMaxBaselineExt, 1);
     std::size_t at = 0;
-    const std::size_t length = box.text.size();
-    while (at < length) {
-        RECTL rect{0, 0, kMaxTextWidth, box.line_height};
-        const auto rest = static_cast<LONG>(length - at);
-        const LONG used = WinDrawText(hps, rest, box.text.data() + at, &rect, SYSCLR_WINDOWTEXT,
+    while (at < text.size()) {
+        RECTL rect{0, 0, kMaxTextWidth, size.line_height};
+        const auto rest = static_cast<LONG>(text.size() - at);
+        const LONG used = WinDrawText(hps, rest, text.data() + at, &rect, SYSCLR_WINDOWSTATICTEXT,
                                       SYSCLR_DIALOGBACKGROUND, DT_QUERYEXTENT | DT_WORDBREAK | DT_TOP);
         if (used <= 0) break;
-        std::string_view shown(box.text.data() + at, static_cast<std::size_t>(used));
-        while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\n' || shown.back() == '\r'))
-            shown.remove_suffix(1);
-        box.lines.push_back({at, static_cast<LONG>(shown.size())});
-        widest = std::max(widest, rect.xRight - rect.xLeft);
+        ++size.lines;
+        size.cx = std::max(size.cx, rect.xRight - rect.xLeft);
         at += static_cast<std::size_t>(used);
     }
-    if (box.lines.empty()) box.lines.push_back({0, 0});
-    return widest;
+    size.lines = std::max<LONG>(size.lines, 1);
+    return size;
 }
 
 LONG button_width(HPS hps, PCSZ text) {
@@ -315,6 +322,7 @@ LONG button_width(HPS hps, PCSZ text) {
 
 struct Layout {
     Size client;
+    RECTL text{};  // the text static's place in the client
     LONG button_cx = 0;
     LONG button_cy = 0;
 };
@@ -328,9 +336,11 @@ LONG caption_width(HPS hps, PCSZ caption) {
     return rect.xRight - rect.xLeft + 2 * kMargin + WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);
 }
 
-Layout measure(Box& box, PCSZ caption, const std::vector<ButtonKind>& kinds) {
+// The text static is as wide as the room beside the icon, but no wider than the text was broken
+// for, so that it breaks the text into the same lines.
+Layout measure(const Box& box, PCSZ caption, const std::vector<ButtonKind>& kinds) {
     const HPS hps = WinGetPS(HWND_DESKTOP);
-    const LONG text_cx = break_lines(hps, box);
+    const TextSize text = measure_text(hps, box.text);
     LONG button_cx = kMinButtonWidth;
     for (const ButtonKind& kind : kinds) button_cx = std::max(button_cx, button_width(hps, kind.text));
     const LONG title_cx = caption_width(hps, caption);
@@ -338,17 +348,21 @@ Layout measure(Box& box, PCSZ caption, const std::vector<ButtonKind>& kinds) {
 
     Layout layout;
     layout.button_cx = button_cx;
-    layout.button_cy = box.line_height + 12;
-    const bool icon = (box.style & 0x00F0u) != 0;
-    box.text_left = kMargin + (icon ? kIconSize + kMargin : 0);
-    const auto text_cy = static_cast<LONG>(box.lines.size()) * box.line_height;
+    layout.button_cy = text.line_height + 12;
+    const bool icon = icon_of(box.style) != 0;
+    const LONG text_left = kMargin + (icon ? kIconSize + kMargin : 0);
+    const LONG text_cy = text.lines * text.line_height;
     const LONG body_cy = std::max(text_cy, icon ? kIconSize : 0);
-    if (icon && text_cy < kIconSize) box.text_top_gap = kMargin + (kIconSize - text_cy) / 2;
+    // Text shorter than the icon is centred against it.
+    const LONG text_top_gap = icon && text_cy < kIconSize ? kMargin + (kIconSize - text_cy) / 2 : kMargin;
     const auto count = static_cast<LONG>(kinds.size());
     const LONG row_cx = count * button_cx + (count - 1) * kButtonGap;
-    layout.client.cx = std::max(box.text_left + text_cx, row_cx) + kMargin;
+    layout.client.cx = std::max(text_left + text.cx, row_cx) + kMargin;
     layout.client.cx = std::max({layout.client.cx, row_cx + 2 * kMargin, title_cx});
     layout.client.cy = kMargin + body_cy + kMargin + layout.button_cy + kMargin;
+    const LONG text_cx = std::min(kMaxTextWidth, layout.client.cx - kMargin - text_left);
+    const LONG text_top = layout.client.cy - text_top_gap;
+    layout.text = RECTL{text_left, text_top - text_cy, text_left + text_cx, text_top};
     return layout;
 }
 
@@ -373,6 +387,22 @@ struct Created {
     HWND client = NULLHANDLE;
 };
 
+// The icon (when the style has one) and the text, at the top of the client's z-order. Neither is
+// a tab stop nor starts a group, and the text shows its "~" as it is.
+void create_statics(HWND client, const Box& box, const Layout& layout) {
+    if (icon_of(box.style) != 0) {
+        const HWND icon = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_ICON, kMargin,
+                                          layout.client.cy - kMargin - kIconSize, kIconSize, kIconSize, client,
+                                          HWND_BOTTOM, MBID_ICON, nullptr, nullptr);
+        const PFNWP old = WinSubclassWindow(icon, icon_proc);
+        if (old != nullptr) g_static_proc = old;
+    }
+    const RECTL& at = layout.text;
+    WinCreateWindow(client, WC_STATIC, box.text.c_str(), WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
+                    at.xLeft, at.yBottom, at.xRight - at.xLeft, at.yTop - at.yBottom, client, HWND_BOTTOM, MBID_TEXT,
+                    nullptr, nullptr);
+}
+
 Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND owner_frame) {
     WinRegisterClass(hab, kClientClass, client_proc, CS_SIZEREDRAW, sizeof(void*));
     const std::vector<ButtonKind> kinds = buttons_of(box.style);
@@ -393,6 +423,7 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
                                   FID_CLIENT, nullptr, nullptr);
     if (made.client == NULLHANDLE) return made;
     WinSetWindowPtr(made.client, 0, &box);
+    create_statics(made.client, box, layout);
 
     const auto count = static_cast<LONG>(kinds.size());
     const LONG row_cx = count * layout.button_cx + (count - 1) * kButtonGap;
@@ -400,7 +431,8 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
     const ULONG def_index = std::min<ULONG>((box.style >> 8) & 0x0Fu, static_cast<ULONG>(count - 1));
     box.default_id = kinds[def_index].id;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+        // The first button starts the group the arrows walk, which leaves out the statics above.
+        ULONG style = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | (i == 0 ? WS_GROUP : 0u);
         if (i == def_index) style |= BS_DEFAULT;
         if (kinds[i].id == MBID_HELP) style |= BS_HELP;
         // Each below the last, so that the z-order the keys walk runs left to right.

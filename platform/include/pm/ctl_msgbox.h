@@ -15,7 +15,12 @@
  * MB_SYSTEMMODAL makes the box the system-modal window and puts back the previous one after.
  * Without MB_MOVEABLE the box cannot be moved. The box is destroyed before WinMessageBox returns
  * and the focus goes back where it was. No text, or a thread without a message queue, gives
- * MBID_ERROR. */
+ * MBID_ERROR.
+ *
+ * The box's client holds the buttons (each with its MBID_ as window id), the text as a
+ * word-breaking SS_TEXT static of id MBID_TEXT whose window text is the whole text (its "~" shown
+ * as it is), and, when the style asks for an icon, an SS_ICON static of id MBID_ICON. The statics
+ * are no tab stops and lie outside the buttons' group, so the keys never move the focus to them. */
 #ifndef PM_CTL_MSGBOX_H
 #define PM_CTL_MSGBOX_H
 
@@ -61,6 +66,10 @@
 #define MBID_HELP 8
 #define MBID_ENTER 9
 #define MBID_ERROR 0xFFFF
+
+/* Window ids of the box's statics (never results). */
+#define MBID_TEXT 0x0100
+#define MBID_ICON 0x0101
 
 #ifdef __cplusplus
 extern "C" {
