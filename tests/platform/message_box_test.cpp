@@ -1,6 +1,7 @@
 // WinMessageBox: the buttons of each set, the results of Enter, Esc, mnemonics and closing, the
-// focus moved by Tab and the arrows, the message-filter hook of its loop, modality (owner
-// disabled, system-modal window put back), a WM_QUIT taken inside it, and bad calls. The box runs its own loop inside WinMessageBox, so the
+// focus moved by Tab and the arrows, the text and icon statics (as windows and in the dump), the
+// message-filter hook of its loop, modality (owner disabled, system-modal window put back), a
+// WM_QUIT taken inside it, and bad calls. The box runs its own loop inside WinMessageBox, so the
 // tests act from the HK_MSGFILTER hook: on its first call it runs the case's action.
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -19,7 +20,9 @@
 
 #include "core/compositor.h"
 #include "gfx/colors.h"
+#include "input/dump.h"
 #include "input/input.h"
+#include "support/json_reader.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 
@@ -191,6 +194,7 @@ struct KeyCase {
     ULONG style;
     std::vector<Stroke> keys;
     ULONG result;
+    PCSZ text = "Some text";
 };
 
 TEST_F(MessageBox, KeysEndTheBoxWithTheirButton) {
@@ -212,11 +216,14 @@ TEST_F(MessageBox, KeysEndTheBoxWithTheirButton) {
         {MB_OKCANCEL, {letter('x'), letter('c')}, MBID_CANCEL},
         // Space presses the focused (default) button.
         {MB_YESNO | MB_DEFBUTTON2, {kSpace}, MBID_NO},
+        // The text's "~" is no mnemonic: its letter is the button's.
+        {MB_OKCANCEL | MB_ICONQUESTION, {letter('c')}, MBID_CANCEL, "~Cancel the copy?"},
+        {MB_YESNO, {letter('x'), letter('n')}, MBID_NO, "Press ~x"},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.keys.size()
                                         << " keys, first " << c.keys.front().key.character);
-        EXPECT_EQ(run(c.style, [&] { type(c.keys); }), c.result);
+        EXPECT_EQ(run(c.style, [&] { type(c.keys); }, HWND_DESKTOP, c.text), c.result);
     }
 }
 
@@ -268,6 +275,10 @@ TEST_F(MessageBox, TabAndArrowsMoveTheFocusAndTheDefaultEmphasisAndEnterOrSpaceP
         {MB_OK, {kTab, kLeft}, kEnter, MBID_OK},  // one button: the focus stays
         {MB_YESNOCANCEL, {kTab, kTab}, kSpace, MBID_CANCEL},
         {MB_RETRYCANCEL | MB_DEFBUTTON2, {kRight}, kSpace, MBID_RETRY},
+        // The icon and the text above the buttons are never walked to.
+        {MB_YESNOCANCEL | MB_ICONHAND, {kLeft, kLeft}, kEnter, MBID_NO},
+        {MB_OKCANCEL | MB_ICONQUESTION, {kUp}, kEnter, MBID_CANCEL},
+        {MB_YESNO | MB_ICONASTERISK, {shifted(kBackTab), shifted(kBackTab), kTab, kTab, kTab}, kEnter, MBID_NO},
     };
     for (const FocusCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.moves.size()
@@ -291,6 +302,72 @@ TEST_F(MessageBox, TabAndArrowsMoveTheFocusAndTheDefaultEmphasisAndEnterOrSpaceP
         ASSERT_FALSE(at_press.empty());
         for (const Shown& button : at_press)
             EXPECT_EQ(button.is_default, button.id == c.focused) << "button " << button.id;
+    }
+}
+
+std::string text_of(HWND hwnd) {
+    std::string text(static_cast<std::size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data())));
+    return text;
+}
+
+// The dump's entries of the client's children: class, id and text of each, top down.
+std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped_children(HWND client) {
+    std::vector<std::tuple<std::string, std::int64_t, std::string>> children;
+    const auto dumped = test_support::JsonReader::parse(pm::input::dump_json());
+    const test_support::JsonValue* windows = dumped ? dumped->find("windows") : nullptr;
+    if (windows == nullptr) return children;
+    for (const test_support::JsonValue& entry : windows->array) {
+        if (entry.find("parent")->integer() != static_cast<std::int64_t>(client)) continue;
+        children.emplace_back(entry.find("class")->string, entry.find("id")->integer(), entry.find("text")->string);
+    }
+    return children;
+}
+
+// The text is an SS_TEXT static holding the whole text, the icon an SS_ICON static exactly when
+// the style asks for one; both are items of the box above its buttons, in a group of their own.
+TEST_F(MessageBox, TheTextAndTheIconAreStaticWindowsOfTheBox) {
+    std::string long_text = "~Line one\n";
+    for (int i = 0; i < 40; ++i) long_text += "word ";
+    const std::vector<std::pair<ULONG, std::string>> cases{
+        {MB_OK, long_text}, {MB_YESNO | MB_ICONQUESTION, "Replace it?"}, {MB_OKCANCEL | MB_ICONEXCLAMATION, long_text},
+        {MB_ICONASTERISK, "Done."}, {MB_RETRYCANCEL | MB_ICONHAND, ""}};
+    for (const auto& [style, text] : cases) {
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
+        const bool has_icon = (style & 0x00F0u) != 0;
+        HWND text_static = NULLHANDLE, icon_static = NULLHANDLE, first_button = NULLHANDLE;
+        ULONG text_style = 0, icon_style = 0;
+        std::string shown;
+        HWND statics_first = NULLHANDLE, statics_last = NULLHANDLE, buttons_first = NULLHANDLE;
+        std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped, expected;
+        run(style, [&] {
+            const HWND client = box_client();
+            text_static = WinWindowFromID(client, MBID_TEXT);
+            icon_static = WinWindowFromID(client, MBID_ICON);
+            first_button = WinWindowFromID(client, shown_buttons().front().id);
+            text_style = WinQueryWindowULong(text_static, QWL_STYLE);
+            icon_style = WinQueryWindowULong(icon_static, QWL_STYLE);
+            shown = text_of(text_static);
+            statics_first = WinEnumDlgItem(client, text_static, EDI_FIRSTGROUPITEM);
+            statics_last = WinEnumDlgItem(client, text_static, EDI_LASTGROUPITEM);
+            buttons_first = WinEnumDlgItem(client, WinQueryFocus(HWND_DESKTOP), EDI_FIRSTGROUPITEM);
+            dumped = dumped_children(client);
+            if (has_icon) expected.emplace_back("#5", MBID_ICON, "");
+            expected.emplace_back("#5", MBID_TEXT, text);
+            for (const Shown& button : shown_buttons()) expected.emplace_back("#3", button.id, button.text);
+            type({kEsc, kEnter});
+        }, HWND_DESKTOP, text.c_str());
+        ASSERT_NE(text_static, NULLHANDLE);
+        constexpr ULONG kTextBits = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_MNEMONIC | DT_WORDBREAK;
+        EXPECT_EQ(text_style & (SS_KINDMASK | kTextBits), SS_TEXT | DT_WORDBREAK) << "left, top, its \"~\" shown";
+        EXPECT_EQ(text_style & (WS_TABSTOP | WS_GROUP), 0u);
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(icon_static != NULLHANDLE, has_icon);
+        if (has_icon) EXPECT_EQ(icon_style & (SS_KINDMASK | WS_TABSTOP | WS_GROUP), SS_ICON);
+        EXPECT_EQ(statics_first, has_icon ? icon_static : text_static);
+        EXPECT_EQ(statics_last, text_static);
+        EXPECT_EQ(buttons_first, first_button) << "the buttons' group starts at the first button";
+        EXPECT_EQ(dumped, expected) << "the dump lists the statics (class #5) above the buttons";
     }
 }
 
@@ -503,11 +580,16 @@ TEST_F(MessageBox, IconKindsShowAndCanBeShot) {
     for (const auto& [icon, ground, other] : cases) {
         SCOPED_TRACE(testing::Message() << "icon 0x" << std::hex << icon);
         int ground_pixels = 0, other_pixels = 0;
+        ULONG in_icon_static = 0;
         const ULONG result = run(icon | MB_YESNOCANCEL | MB_MOVEABLE, [&] {
             const HWND client = box_client();
             WinUpdateWindow(box_frame());
             ground_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(ground));
             other_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(other));
+            // Near the bottom of the icon, in the middle: its ground in every kind.
+            POINTL point{16, 2};
+            WinMapWindowPoints(WinWindowFromID(client, MBID_ICON), HWND_DESKTOP, &point, 1);
+            in_icon_static = screen_pixel(point.x, point.y);
             if (path != nullptr && icon == MB_ICONEXCLAMATION) {
                 EXPECT_TRUE(pm::core::Compositor::instance().write_png(path));
             }
@@ -516,6 +598,7 @@ TEST_F(MessageBox, IconKindsShowAndCanBeShot) {
         EXPECT_EQ(result, ULONG{MBID_NO});
         EXPECT_GT(ground_pixels, 200) << "a filled icon";
         EXPECT_EQ(other_pixels, 0);
+        EXPECT_EQ(in_icon_static, pm::gfx::rgb_of(ground)) << "drawn in the icon static";
     }
     // Without an icon the text starts at the margin: no icon colour at the left.
     int icon_pixels = 0;
