@@ -10,14 +10,14 @@
 #include <sstream>
 #include <string>
 
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/scripted_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 constexpr std::int64_t kSettingsPage = 200;
 constexpr std::int64_t kRecordsPage = 210;

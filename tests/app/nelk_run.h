@@ -14,14 +14,14 @@
 #include <sstream>
 #include <string>
 
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/scripted_run.h"
 
 namespace nelk_test {
 
 namespace fs = std::filesystem;
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 inline std::string read_text(const fs::path& path) {
     std::stringstream text;

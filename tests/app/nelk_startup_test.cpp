@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "nelk_run.h"
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/scripted_run.h"
 
 namespace {
@@ -29,8 +29,8 @@ using nelk_test::Outcome;
 using nelk_test::Rect;
 using nelk_test::read_text;
 using nelk_test::rect_of;
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 // The screen of a shot as 0xRRGGBB pixels, rows from the top; empty when it cannot be read.
 struct Screen {

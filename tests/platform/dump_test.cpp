@@ -17,14 +17,14 @@
 
 #include "core/idle.h"
 #include "input/input.h"
+#include "json_reader.h"
 #include "menu_fixture.h"
-#include "support/json_reader.h"
 #include "support/platform_fixture.h"
 
 namespace {
 
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 struct Escape {
     std::string bytes;

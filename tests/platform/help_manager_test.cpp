@@ -20,7 +20,7 @@
 #include "help/help_writer.h"
 #include "input/dump.h"
 #include "input/input.h"
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/platform_fixture.h"
 #include "support/resource_file.h"
 #include "support/screen_probe.h"
@@ -930,21 +930,21 @@ TEST_F(HelpManagerTest, DestroyEndsTheViewerAndTheTies) {
 TEST_F(HelpManagerTest, TheDumpListsEachInstanceWithThePageItsViewerShows) {
     const HWND instance = create();
     ASSERT_TRUE(WinAssociateHelpInstance(instance, frame(kMainFrame)));
-    const auto help_entry = [instance]() -> std::optional<test_support::JsonValue> {
-        const auto dumped = test_support::JsonReader::parse(pm::input::dump_json());
+    const auto help_entry = [instance]() -> std::optional<nelk_json::JsonValue> {
+        const auto dumped = nelk_json::JsonReader::parse(pm::input::dump_json());
         if (!dumped) return std::nullopt;
-        for (const test_support::JsonValue& entry : dumped->find("help")->array) {
+        for (const nelk_json::JsonValue& entry : dumped->find("help")->array) {
             if (entry.find("instance")->integer() == static_cast<std::int64_t>(instance)) return entry;
         }
         return std::nullopt;
     };
     // The page's name, "" for null; the panel, -1 for null.
     const auto shown = [&]() -> std::pair<std::string, std::int64_t> {
-        const test_support::JsonValue entry = help_entry().value();
-        const test_support::JsonValue* page = entry.find("page");
-        const test_support::JsonValue* panel = entry.find("panel");
-        return {page->kind == test_support::JsonValue::Kind::null ? "" : page->string,
-                panel->kind == test_support::JsonValue::Kind::null ? -1 : panel->integer()};
+        const nelk_json::JsonValue entry = help_entry().value();
+        const nelk_json::JsonValue* page = entry.find("page");
+        const nelk_json::JsonValue* panel = entry.find("panel");
+        return {page->kind == nelk_json::JsonValue::Kind::null ? "" : page->string,
+                panel->kind == nelk_json::JsonValue::Kind::null ? -1 : panel->integer()};
     };
     using Shown = std::pair<std::string, std::int64_t>;
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/scripted_run.h"
 
 namespace {
 
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 std::string read_file(const std::string& path) {
     std::stringstream text;

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "input/dump.h"
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/platform_fixture.h"
 
 namespace {
 
-using test_support::JsonReader;
-using test_support::JsonValue;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 
 MRESULT plain_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -1,7 +1,7 @@
-// A small strict JSON reader for checking what the platform writes (the script dump): objects,
-// arrays, strings, numbers, true, false, null. Strings keep \u00XX escapes as the byte XX, so
-// a test compares them with the bytes that went in. Anything malformed fails the parse, so a
-// test also learns that the text is well-formed JSON.
+// A small strict JSON reader for what the platform writes (the script dump), shared by the tests
+// and the tools: objects, arrays, strings, numbers, true, false, null. Strings keep \u00XX
+// escapes as the byte XX, so a reader gets back the bytes that went in. Anything malformed fails
+// the parse, so a caller also learns that the text is well-formed JSON. Header-only.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace nelk_json {
 
 struct JsonValue {
     enum class Kind { null, boolean, number, string, array, object };
@@ -196,4 +196,4 @@ class JsonReader {
     std::size_t at_ = 0;
 };
 
-}  // namespace test_support
+}  // namespace nelk_json
