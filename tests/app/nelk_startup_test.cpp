@@ -16,21 +16,21 @@
 #include <tuple>
 #include <vector>
 
-#include "nelk_run.h"
 #include "json_reader.h"
+#include "nelk_run.h"
 #include "support/scripted_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nelk_json::JsonReader;
+using nelk_json::JsonValue;
 using nelk_test::child_with_id;
 using nelk_test::number_of;
 using nelk_test::Outcome;
 using nelk_test::Rect;
 using nelk_test::read_text;
 using nelk_test::rect_of;
-using nelk_json::JsonReader;
-using nelk_json::JsonValue;
 
 // The screen of a shot as 0xRRGGBB pixels, rows from the top; empty when it cannot be read.
 struct Screen {
