@@ -55,19 +55,6 @@ std::string hex(std::uint32_t value, int digits) {
     return buffer;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // A code page 850 text as a script writes it.
 std::string quoted(std::string_view text) {
     std::string out = "\"";
@@ -85,7 +72,7 @@ std::string quoted(std::string_view text) {
             std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
             out += buffer;
         } else {
-            append_utf8(out, pm::gfx::cp850_to_unicode(byte));
+            out += pm::gfx::cp850_to_utf8(std::string_view(&c, 1));
         }
     }
     return out + "\"";
