@@ -18,6 +18,7 @@
 
 #include "json_reader.h"
 #include "nelk_run.h"
+#include "support/png_screen.h"
 #include "support/scripted_run.h"
 
 namespace {
@@ -31,31 +32,8 @@ using nelk_test::Outcome;
 using nelk_test::Rect;
 using nelk_test::read_text;
 using nelk_test::rect_of;
-
-// The screen of a shot as 0xRRGGBB pixels, rows from the top; empty when it cannot be read.
-struct Screen {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels;
-};
-
-Screen read_png(const fs::path& file) {
-    Screen screen;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-        cairo_surface_flush(png);
-        screen.width = cairo_image_surface_get_width(png);
-        screen.height = cairo_image_surface_get_height(png);
-        const unsigned char* data = cairo_image_surface_get_data(png);
-        const int stride = cairo_image_surface_get_stride(png);
-        for (int y = 0; y < screen.height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            for (int x = 0; x < screen.width; ++x) screen.pixels.push_back(row[x] & 0xFFFFFFu);
-        }
-    }
-    cairo_surface_destroy(png);
-    return screen;
-}
+using test_support::read_png;
+using test_support::Screen;
 
 // How many pixels differ between two screens of the same size; -1 when the sizes differ.
 long differing_pixels(const Screen& a, const Screen& b) {
