@@ -1,6 +1,6 @@
 # Nelk: a thin Makefile over CMake (Ninja generator).
 #   make / make build   set up, configure (once) and build into build/
-#   make run            build, then run build/nelk
+#   make run            build, then run build/nelk (without a display, its guided tour)
 #   make test           build, then run the whole test suite
 #   make test-asan      the unit tests again, built with ASan + UBSan into build-asan/
 #   make test-tsan      the threading tests, built with ThreadSanitizer into build-tsan/
@@ -60,8 +60,15 @@ build-fuzz/build.ninja: | build/.setup-done
 build: build/.setup-done build/build.ninja
 	$(CMAKE) --build build
 
+# With a display, the program in its window; without one (neither DISPLAY nor WAYLAND_DISPLAY
+# set), build/nelk-tour: the program on the headless display under its guided tour.
 run: build
-	./build/nelk
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	    echo ./build/nelk; ./build/nelk; \
+	else \
+	    echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): a guided tour of Nelk on the headless display."; \
+	    echo ./build/nelk-tour; ./build/nelk-tour; \
+	fi
 
 test: build
 	$(CTEST) --test-dir build --output-on-failure --no-tests=error -j$(JOBS)
