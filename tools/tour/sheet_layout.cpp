@@ -11,7 +11,9 @@ constexpr int kColumns = 4;
 constexpr int kGap = 16;        // between cells
 constexpr int kCutMargin = 12;  // screen round the windows and the pointer
 constexpr int kPictureGap = 6;  // between a picture and its text
-constexpr double kLargestPicture[] = {640, 480};
+// A larger cut is scaled down to fit.
+constexpr double kLargestPictureWidth = 640;
+constexpr double kLargestPictureHeight = 480;
 
 // Every window and pointer position of the steps, with a margin, within the screen.
 DesktopRect cut_for(const std::vector<StepReading>& steps, int screen_width, int screen_height) {
@@ -41,8 +43,8 @@ SheetLayout::SheetLayout(const std::vector<StepReading>& steps, int screen_width
       screen_width_(screen_width),
       screen_height_(screen_height),
       cut_(cut_for(steps, screen_width, screen_height)),
-      scale_(std::min({1.0, kLargestPicture[0] / static_cast<double>(cut_.cx),
-                       kLargestPicture[1] / static_cast<double>(cut_.cy)})) {}
+      scale_(std::min({1.0, kLargestPictureWidth / static_cast<double>(cut_.cx),
+                       kLargestPictureHeight / static_cast<double>(cut_.cy)})) {}
 
 int SheetLayout::picture_width() const {
     return static_cast<int>(std::lround(static_cast<double>(cut_.cx) * scale_));
