@@ -22,7 +22,7 @@
 #include "gfx/colors.h"
 #include "input/dump.h"
 #include "input/input.h"
-#include "support/json_reader.h"
+#include "json_reader.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 
@@ -314,10 +314,10 @@ std::string text_of(HWND hwnd) {
 // The dump's entries of the client's children: class, id and text of each, top down.
 std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped_children(HWND client) {
     std::vector<std::tuple<std::string, std::int64_t, std::string>> children;
-    const auto dumped = test_support::JsonReader::parse(pm::input::dump_json());
-    const test_support::JsonValue* windows = dumped ? dumped->find("windows") : nullptr;
+    const auto dumped = nelk_json::JsonReader::parse(pm::input::dump_json());
+    const nelk_json::JsonValue* windows = dumped ? dumped->find("windows") : nullptr;
     if (windows == nullptr) return children;
-    for (const test_support::JsonValue& entry : windows->array) {
+    for (const nelk_json::JsonValue& entry : windows->array) {
         if (entry.find("parent")->integer() != static_cast<std::int64_t>(client)) continue;
         children.emplace_back(entry.find("class")->string, entry.find("id")->integer(), entry.find("text")->string);
     }
