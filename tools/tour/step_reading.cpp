@@ -1,5 +1,7 @@
 #include "step_reading.h"
 
+#include <pm/pm.h>
+
 #include <unordered_map>
 
 #include "gfx/code_page.h"
@@ -107,10 +109,22 @@ std::string window_words(const JsonValue& window) {
                      shown_text(string_in(window, "text")));
 }
 
+const JsonValue* window_with_handle(const JsonValue& windows, std::int64_t hwnd) {
+    for (const JsonValue& window : windows.array) {
+        if (number_in(window, "hwnd") == hwnd) return &window;
+    }
+    return nullptr;
+}
+
+// A client window stands for its frame: "the client area of frame 10004 \"...\"".
 std::string resting_on(const JsonValue& windows, std::int64_t x, std::int64_t y) {
     const JsonValue* window = window_at(windows, x, y);
     if (window == nullptr) return "the desktop";
     if (const JsonValue* item = menu_item_at(*window, x, y)) return menu_item_words(*item);
+    if (number_in(*window, "id") == FID_CLIENT) {
+        if (const JsonValue* frame = window_with_handle(windows, number_in(*window, "parent")))
+            return "the client area of " + window_words(*frame);
+    }
     return window_words(*window);
 }
 
