@@ -162,7 +162,7 @@ TEST(StepReading, ThePointerRestsOnTheDeepestShownWindowUnderIt) {
         const char* resting_on;
     } cases[] = {
         {"[600, 410]", "push button 10003 \"Dialog\""},  // not the hidden button above it
-        {"[400, 320]", "MainWindow window 32776"},
+        {"[400, 320]", "the client area of frame 10004 \"Nelk\""},  // a client stands for its frame
         {"[346, 296]", "frame 10004 \"Nelk\""},
         {"[630, 380]", "QuickHelp window 20000 \"open a dialog box\""},  // the pop-up is a window too
         {"[10, 10]", "the desktop"},                                     // the frame there is hidden
