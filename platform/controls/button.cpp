@@ -5,7 +5,7 @@
 // drawn pressed while the pointer is over it) or with Space while it has the focus; it ends with
 // the release, which clicks the button when the pointer is still over it (any Space release
 // does). A click of a push or user button posts WM_COMMAND (WM_SYSCOMMAND with BS_SYSCOMMAND,
-// WM_HELP with BS_HELP) to the owner, as the old platform does, so the owner acts after the
+// WM_HELP with BS_HELP) to the owner, so that the owner acts after the
 // button has been drawn released; check boxes and radio buttons change their check state when
 // they are automatic ones and then send WM_CONTROL BN_CLICKED. Disabled buttons ignore the
 // pointer, keys and BM_CLICK.

@@ -1,4 +1,4 @@
-// How buttons look, like the old platform's: a push button is a light grey face with a raised
+// How buttons look: a push button is a light grey face with a raised
 // 2-pixel edge, sunken while it is pressed, its text centred in black with the mnemonic
 // underlined, a thin black frame round it while it is the default button and a dotted rectangle
 // round its text while it has the focus. A check box is a small white square with a sunken

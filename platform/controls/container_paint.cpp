@@ -1,4 +1,4 @@
-// How a container looks, like the old platform's: its records on the entry-field colour inside a
+// How a container looks: its records on the entry-field colour inside a
 // 2-pixel sunken border, left of the scroll bar, each with its icon and its text in black; the
 // texts of selected records in the highlight colours, a dotted frame round the cursored record's
 // text while the container has the focus, a plain frame round a CRA_TARGET record's. In the tree

@@ -1,5 +1,5 @@
 // What the predefined controls share in how they look and read their text: the raised and
-// sunken edges of the old platform's 3-D look, and mnemonics ("~" marks the next character).
+// sunken edges of the platform's 3-D look, and mnemonics ("~" marks the next character).
 #pragma once
 
 #include "pm/gpi.h"
@@ -41,7 +41,7 @@ void draw_edge(HPS hps, const RECTL& rect, bool raised, LONG width = 1);
 // side from apex to base (an arrow button's glyph).
 enum class Pointing { kUp, kDown, kLeft, kRight };
 void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color);
-// The old platform's border of a field of items (list boxes, containers): a sunken edge and,
+// The border of a field of items (list boxes, containers): a sunken edge and,
 // inside it, a black line at the top and left and a face-coloured one at the bottom and right.
 void draw_field_border(HPS hps, const RECTL& rect);
 // Fills rect with the control face colour (SYSCLR_BUTTONMIDDLE) and draws a raised edge round it.
@@ -49,7 +49,7 @@ void draw_raised_face(HPS hps, const RECTL& rect);
 // The focus emphasis: every other pixel along the inside of rect, in color.
 void draw_focus_rect(HPS hps, const RECTL& rect, LONG color);
 
-// The old platform's system-menu button: a raised face with a light bar across its middle,
+// The system-menu button: a raised face with a light bar across its middle,
 // shadowed and outlined in black.
 void draw_system_menu_glyph(HPS hps, const RECTL& rect);
 

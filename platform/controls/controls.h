@@ -1,7 +1,7 @@
 // The predefined window classes (frame, title bar, min/max buttons, button, static, entry field,
 // list box, scroll bar, menu, slider, value set, notebook, container). They are registered once,
 // with the first anchor block, under their class numbers (WC_FRAME, WC_BUTTON, ...), and drawn by
-// the platform like the old platform's controls: light grey raised faces, black text, dark title
+// the platform in one 3-D look: light grey raised faces, black text, dark title
 // bar when active.
 #pragma once
 

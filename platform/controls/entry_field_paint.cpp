@@ -36,7 +36,7 @@ void draw_text(HPS hps, LONG x, LONG baseline, std::string_view text, LONG color
     GpiCharStringAt(hps, &at, static_cast<LONG>(text.size()), text.data());
 }
 
-// The old platform's entry-field border: grey over white outside, black over pale grey inside.
+// The entry-field border: grey over white outside, black over pale grey inside.
 void draw_border(HPS hps, const RECTL& window) {
     draw_edge(hps, window, false, 1);
     const LONG left = window.xLeft + 1, bottom = window.yBottom + 1;

@@ -291,7 +291,7 @@ MRESULT button1_up(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// The old platform's system keys, for when the keys reach the frame.
+// The platform's system keys, for when the keys reach the frame.
 USHORT system_key_command(USHORT flags, USHORT vk) {
     if ((flags & (KC_VIRTUALKEY | KC_KEYUP | KC_ALT | KC_SHIFT | KC_CTRL)) != (KC_VIRTUALKEY | KC_ALT)) return 0;
     switch (vk) {

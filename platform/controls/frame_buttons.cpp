@@ -1,5 +1,5 @@
-// The min/max buttons at the right end of the title row (WC_MINMAX). The old platform drew them
-// as a menu; here they are a small window of their own.
+// The min/max buttons at the right end of the title row (WC_MINMAX). They are not a menu
+// but a small window of their own.
 //
 // A min/max window shows, left to right, the minimise and the maximise button its style names
 // (FCF_MINBUTTON, FCF_MAXBUTTON), each a restore button while its frame (the parent) is minimised
@@ -66,7 +66,7 @@ void box(HPS hps, LONG left, LONG bottom, LONG right, LONG top, LONG color) {
     GpiBox(hps, DRO_OUTLINE, &to, 0, 0);
 }
 
-// The old platform's pictures: a small square (minimise), a large one (maximise), a large one
+// The pictures: a small square (minimise), a large one (maximise), a large one
 // with a small one over it (restore).
 void draw_picture(HPS hps, const RECTL& r, USHORT command, LONG shift) {
     const LONG cx = (r.xLeft + r.xRight) / 2 + shift, cy = (r.yBottom + r.yTop) / 2 - shift;

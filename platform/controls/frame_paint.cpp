@@ -1,4 +1,4 @@
-// How a frame looks: the old platform's raised 3-D border (a sizing border with a groove inside
+// How a frame looks: the platform's raised 3-D border (a sizing border with a groove inside
 // it, a dialog border as a thick raised edge, a thin border as a line), in the active or the
 // inactive border colour, and the dialog background wherever the frame controls leave the frame
 // uncovered. A minimised frame is a raised tile with its icon in the middle.

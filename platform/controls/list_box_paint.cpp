@@ -1,4 +1,4 @@
-// How a list box looks, like the old platform's: the items on the entry-field colour inside a
+// How a list box looks: the items on the entry-field colour inside a
 // 2-pixel sunken border, left of the scroll bar (and above the horizontal one), their text in
 // black, the selected ones in the highlight colours (white on dark grey), and a dotted rectangle
 // round the cursor item while the list box has the focus. Disabled list boxes draw their text in

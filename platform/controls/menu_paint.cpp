@@ -1,9 +1,9 @@
-// How menus look, like the old platform's: an action bar is a light grey strip with its item
+// How menus look: an action bar is a light grey strip with its item
 // texts side by side in black, mnemonics underlined; a pull-down a raised box outlined in black
 // with its items one under another, a check mark left of a checked item's text, the accelerator
 // text right-aligned, an arrow at the right of an item with a cascaded pull-down and separators
 // as etched lines. The highlighted item is drawn in the highlight colours, disabled items' texts
-// in grey. A title-bar button (the system menu) is the raised button with the old platform's bar.
+// in grey. A title-bar button (the system menu) is the raised button with a light bar across it.
 //
 // Colours come from the menu's presentation parameters where it has them.
 #include "controls/control_look.h"

@@ -194,7 +194,7 @@ void press_emphasised(const Box& box) {
 }
 
 // Tab, Shift+Tab and the arrows move the focus among the buttons (left to right in z-order),
-// wrapping; the default emphasis goes with the focus, as in the old platform's dialogs.
+// wrapping; the default emphasis goes with the focus, as in the platform's dialogs.
 void move_focus(HWND client, const Box& box, ULONG code) {
     const HWND to = WinEnumDlgItem(client, WinQueryFocus(HWND_DESKTOP), code);
     if (to == NULLHANDLE) return;

@@ -1,4 +1,4 @@
-// How a notebook looks, like the old platform's: a light grey sheet with a raised edge, the edges
+// How a notebook looks: a light grey sheet with a raised edge, the edges
 // of a few back pages showing behind it in one corner, raised tabs sticking out of the major edge
 // with their text or bitmap, the top page's tab drawn joined to the sheet (with a dotted
 // rectangle round its contents while the notebook has the focus), and under the page area the

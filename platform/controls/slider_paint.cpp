@@ -1,4 +1,4 @@
-// How a slider looks, like the old platform's: on the dialog background, a shaft sunken into it
+// How a slider looks: on the dialog background, a shaft sunken into it
 // (grey and white edges outside, a black and face-coloured line inside, the well in the face
 // colour), filled from the home end to the arm in the highlight colour with SLS_RIBBONSTRIP; the
 // arm a raised light grey block across the shaft; each position's tick mark a line of its length

@@ -1,5 +1,5 @@
 // The frame's system menu: a title-bar button (FID_SYSMENU) whose one item, SC_SYSMENU, owns the
-// pull-down of the old platform's window commands, in its order. The pull-down's items are
+// pull-down of the window commands, in the platform's order. The pull-down's items are
 // system commands: choosing one posts WM_SYSCOMMAND to the frame. Before the pull-down opens,
 // the frame greys out what cannot be done in the window's present state.
 #include <array>

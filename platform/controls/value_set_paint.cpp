@@ -1,4 +1,4 @@
-// How a value set looks, like the old platform's: its items on the dialog colour, each showing
+// How a value set looks: its items on the dialog colour, each showing
 // its text (centred, in the window's font and text colour), its pointer (centred), its bitmap
 // (centred at its own size, or stretched to the item with VS_SCALEBITMAPS) or its colour (the
 // item filled). VS_BORDER draws a sunken edge round the control, VS_ITEMBORDER a sunken edge

@@ -5,7 +5,7 @@
 // one) and runs up to the next item with WS_GROUP; group boundaries come from the styles alone,
 // so disabling or hiding an item never merges or splits groups. Only items that are stops can be
 // returned: an item is a stop when it has WS_VISIBLE, lacks WS_DISABLED and is not being
-// destroyed (the old platform's keyboard walk skips hidden and disabled controls); a tab stop
+// destroyed (so the keyboard walk skips hidden and disabled controls); a tab stop
 // also has WS_TABSTOP. The item's own WS_VISIBLE counts, not whether the dialog is showing, so a
 // dialog can be walked while it is still hidden.
 //

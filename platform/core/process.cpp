@@ -40,7 +40,7 @@ extern "C" APIRET DosGetInfoBlocks(PTIB* pptib, PPIB* pppib) {
     return NO_ERROR;
 }
 
-// Ending thread 1 ends the process, as on the old platform.
+// Ending thread 1 ends the process.
 extern "C" void DosExit(ULONG action, ULONG result) {
     if (action == EXIT_THREAD && current_thread().tid != 1) pthread_exit(nullptr);
     std::exit(static_cast<int>(result));

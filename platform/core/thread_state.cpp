@@ -54,7 +54,7 @@ thread_local ThreadExit t_exit;
 
 ThreadState::ThreadState() {
     os_tid = gettid();
-    // The process's first thread is thread 1, as the old platform numbers them.
+    // The process's first thread is thread 1, as the API numbers them.
     tid = os_tid == getpid() ? 1 : g_next_tid.fetch_add(1, std::memory_order_relaxed);
     tib2.tib2_ultid = tid;
     tib.tib_ptib2 = &tib2;

@@ -76,7 +76,7 @@ bool SdlInput::handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: button(event.button, true); return true;
         case SDL_MOUSEBUTTONUP: button(event.button, false); return true;
         case SDL_MOUSEWHEEL:
-            // FIXME: the wheel is dropped; the old platform's pointer had no wheel, and no message
+            // FIXME: the wheel is dropped; the platform's pointer has no wheel, and no message
             // of its own stands for one (scrolling the window under the pointer would need a
             // WM_VSCROLL to a scroll bar's owner).
             return true;

@@ -1,5 +1,5 @@
-// The SDL2 keyboard as the old platform reports it: SDL's scan codes (the physical keys) become
-// virtual keys (VK_*) and the PC keyboard's scan codes (set 1, with the old platform's own codes
+// The SDL2 keyboard as the platform reports it: SDL's scan codes (the physical keys) become
+// virtual keys (VK_*) and the PC keyboard's scan codes (set 1, with the platform's own codes
 // 0x5A to 0x69 for the keys a PC/AT keyboard did not have: the grey cursor keys, keypad Enter
 // and slash, the right Ctrl and Alt, Print Screen and Pause); characters become code page 850.
 #pragma once
@@ -14,7 +14,7 @@ namespace pm::display {
 // The key SDL reports, by its physical key (scancode) with the modifiers (KMOD_*) held. Shift+Tab
 // is VK_BACKTAB without a character; the keypad's digits and point are cursor keys without Num
 // Lock and type characters with it; the right Alt key is VK_ALTGRAF where the keyboard layout
-// makes it AltGr (SDL's key code SDLK_MODE), else VK_ALT. A key the old platform had no code for
+// makes it AltGr (SDL's key code SDLK_MODE), else VK_ALT. A key the platform has no code for
 // gives {0, 0, 0}.
 input::Key key_of(const SDL_Keysym& keysym);
 

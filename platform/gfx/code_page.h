@@ -8,7 +8,7 @@
 namespace pm::gfx {
 
 // The character a byte stands for. 0x01..0x1F and 0x7F are the code page's picture characters
-// (faces, card suits, arrows, a house), which the old platform's fonts show; 0x00 is a blank.
+// (faces, card suits, arrows, a house), which the platform's fonts show; 0x00 is a blank.
 char32_t cp850_to_unicode(unsigned char byte);
 
 // The byte of a printable character: ASCII 0x20..0x7E as it is, the upper half by its

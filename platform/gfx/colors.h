@@ -4,7 +4,7 @@
 // CLR_DEFAULT), an index of the system colour table (SYSCLR_SHADOWHILITEBGND .. SYSCLR_HELPHILITE),
 // or an RGB value. Presentation spaces are in index mode, so 0..15 are always indexes; only
 // values from 16 to 0xFFFFFF are RGB (the darkest blues, 0x000001 .. 0x00000F, cannot be named).
-// The tables are constant: they are those of the old platform's default scheme.
+// The tables are constant: they are those of the platform's default scheme.
 #pragma once
 
 #include <optional>

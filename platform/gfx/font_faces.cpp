@@ -18,7 +18,7 @@ constexpr const char* kSans = "DejaVu Sans";
 constexpr const char* kMono = "DejaVu Sans Mono";
 constexpr const char* kSerif = "DejaVu Serif";
 
-// "System VIO" is the old platform's text-window font, fixed-pitch like a terminal's.
+// "System VIO" is the platform's text-window font, fixed-pitch like a terminal's.
 constexpr std::array kAliases = {
     FaceAlias{"Helv", kSans, "sans-serif"},
     FaceAlias{"Helvetica", kSans, "sans-serif"},

@@ -1,4 +1,4 @@
-// Fonts: the old platform's font names ("8.Helv", "10.System Proportional") mapped to installed
+// Fonts: the platform's font names ("8.Helv", "10.System Proportional") mapped to installed
 // scalable faces through fontconfig, rendered with FreeType through cairo.
 //
 // A font is made once per name and size and lives until the process ends, so presentation
@@ -6,7 +6,7 @@
 // threads; everything a Font gives out is constant after construction (cairo's scaled fonts
 // lock themselves).
 //
-// Sizes are points at the old platform's screen resolution of 96 dots per inch. Text bytes are
+// Sizes are points at the platform's screen resolution of 96 dots per inch. Text bytes are
 // code page 850. Every advance is a whole number of pixels, so that measuring text and drawing
 // it agree to the pixel.
 #pragma once
@@ -28,7 +28,7 @@ namespace pm::gfx {
 constexpr LONG kDeviceResolution = 96;  // dots per inch, both directions
 
 // Text is drawn without antialiasing, hinted by the face's own instructions: crisp one-pixel
-// strokes like the old platform's bitmap fonts (and the same pixels on every machine).
+// strokes like bitmap fonts (and the same pixels on every machine).
 constexpr bool kAntialiasText = false;
 
 // A parsed font name: "points.face", optionally followed by ".Bold" and/or ".Italic".
@@ -79,8 +79,8 @@ const Font& font_for(const FontName& name);
 const Font& system_font();
 
 // The point sizes the public face of that name comes in, smallest first; empty when there is
-// no such face. Our faces are scalable; they are offered in the sizes the old platform's bitmap
-// fonts had: 8, 10, 12, 14, 18 and 24 points.
+// no such face. Our faces are scalable; they are offered in fixed sizes, as bitmap
+// fonts are: 8, 10, 12, 14, 18 and 24 points.
 std::span<const LONG> public_sizes(std::string_view face);
 
 // The names of the public faces (for a font query that names no face).

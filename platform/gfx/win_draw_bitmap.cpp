@@ -23,7 +23,7 @@ struct Area {
 
 // Our bitmaps are all in colour, so clrFore and clrBack (the colours of a monochrome bitmap's
 // two values) change nothing, with DBM_IMAGEATTRS or without. Stretching takes the nearest
-// source pixel, so that pictures stay sharp as on the old platform.
+// source pixel, so that pictures stay sharp.
 extern "C" BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG, LONG,
                               ULONG fl) {
     const pm::gfx::SurfacePtr bitmap = pm::gfx::bitmap_surface(hbm);

@@ -14,7 +14,7 @@
 //   - AF_VIRTUALKEY: the virtual key (high word of mp2), when the message has KC_VIRTUALKEY;
 //   - AF_SCANCODE: the scan code (high byte of mp1), when the message has KC_SCANCODE;
 //   - AF_CHAR: the character (low word of mp2), letters without regard to case, when the message
-//     has KC_CHAR, or when it has KC_CTRL or KC_ALT and a character: the old platform reports the
+//     has KC_CHAR, or when it has KC_CTRL or KC_ALT and a character: the platform reports the
 //     character of a Ctrl or Alt combination without KC_CHAR;
 //   - one kind per entry, taken in that order when an entry names several; an entry that names
 //     none never matches;

@@ -3,7 +3,7 @@
 // to the queue of the thread that owns its target window. Callers never touch windows.
 //
 // Coordinates are desktop coordinates (origin lower-left, y upwards). Keys are reported as the
-// old platform's virtual keys (VK_*, 0 for a key that only types a character), scan codes and
+// platform's virtual keys (VK_*, 0 for a key that only types a character), scan codes and
 // the character typed (0 for none); the shift state is kept from the VK_SHIFT, VK_CTRL and
 // VK_ALT keys themselves. Called on the display's thread.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace pm::input {
 
-// One key as the keyboard reports it: the old platform's virtual key (0 for a key that only
+// One key as the keyboard reports it: the platform's virtual key (0 for a key that only
 // types a character), the scan code (0 when unknown) and the character it types (0 for none).
 struct Key {
     USHORT virtual_key = 0;

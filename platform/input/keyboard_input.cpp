@@ -1,6 +1,6 @@
 // Keyboard input: each key press and release becomes a WM_CHAR for the focus window (the active
-// window when none has the focus, the desktop when there is neither), packed as the old platform
-// packs it: mp1 = MPFROMSH2CH(KC_* flags, repeat count 1, scan code), mp2 = MPFROM2SHORT(character,
+// window when none has the focus, the desktop when there is neither), packed as the API
+// defines it: mp1 = MPFROMSH2CH(KC_* flags, repeat count 1, scan code), mp2 = MPFROM2SHORT(character,
 // virtual key). The shift keys' state rides along in the flags of every message; a key released
 // with no other key or button pressed since it went down is a lone key (KC_LONEKEY).
 #include <bit>

@@ -1,5 +1,5 @@
 // Pointer input: moves and buttons become WM_MOUSEMOVE and the button messages for the window
-// under the pointer (or the capture window), in its coordinates, and the old platform's
+// under the pointer (or the capture window), in its coordinates, and the platform's
 // follow-ups: WM_BUTTONnCLICK for a press and release on the same window without a drag,
 // WM_BUTTONnDBLCLK for a second press soon and near enough, WM_CHORD for buttons 1 and 2
 // together, and the semantic messages: WM_SINGLESELECT / WM_OPEN after a click / double click of

@@ -153,8 +153,8 @@ struct NamedKey {
     Key key;
 };
 
-// Scan codes are those of the PC keyboard (set 1) the old platform reports; the grey cursor
-// keys have the old platform's own codes 0x60 to 0x69.
+// Scan codes are those of the PC keyboard (set 1) the platform reports; the grey cursor
+// keys have the platform's own codes 0x60 to 0x69.
 constexpr std::array kNamedKeys = {
     NamedKey{"Tab", {VK_TAB, 0x0F, 0x09}},
     NamedKey{"Esc", {VK_ESC, 0x01, 0x1B}},

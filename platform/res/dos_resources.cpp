@@ -26,7 +26,7 @@ extern "C" APIRET DosGetResource(HMODULE hmod, ULONG idType, ULONG idName, PVOID
     if (ppb == nullptr) return ERROR_INVALID_PARAMETER;
     pm::res::Bytes bytes;
     if (const APIRET rc = pm::res::find_resource(hmod, idType, idName, &bytes); rc != NO_ERROR) return rc;
-    // The caller only reads it: the type is the old platform's.
+    // The caller only reads it: the type is the API's.
     void* pb = const_cast<unsigned char*>(bytes.data());
     std::lock_guard guard(loans().lock);
     ++loans().counts[pb];

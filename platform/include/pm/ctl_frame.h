@@ -61,7 +61,7 @@
  * bits name, each turned into a restore button while the frame is minimised or maximised; a
  * click sends its SC_ command as WM_SYSCOMMAND with MPFROM2SHORT(CMDSRC_MENU, TRUE) to its owner.
  *
- * Window words: a frame has 0x58 bytes, the old platform's frame words; QWL_USER (0) is the
+ * Window words: a frame has 0x58 bytes, the API's frame words; QWL_USER (0) is the
  * application's, QWS_XRESTORE .. QWS_YMINIMIZE are kept by WinSetWindowPos, and the platform keeps
  * its own state in the last eight. */
 #ifndef PM_CTL_FRAME_H
@@ -69,7 +69,7 @@
 
 #include "pm/types.h"
 
-/* The min/max buttons, which the old platform drew as a menu: our own class, numbered here. */
+/* The min/max buttons, a window rather than a menu: our own class, numbered here. */
 #define WC_MINMAX WC_PREDEFINED(0x0029)
 
 /* Frame control ids. */

@@ -1,5 +1,5 @@
 /* Base services: mutex semaphores, the critical section, thread and process information,
- * and process exit. Results are the old platform's error codes; NO_ERROR is success. */
+ * and process exit. Results are the API's error codes; NO_ERROR is success. */
 #ifndef PM_DOS_H
 #define PM_DOS_H
 

@@ -165,7 +165,7 @@ typedef struct _PANOSE {
     BYTE abReserved[2];
 } PANOSE;
 
-/* A font's metrics, in pixels: the old platform's 228-byte record. */
+/* A font's metrics, in pixels: a fixed 228-byte record. */
 typedef struct _FONTMETRICS {
     CHAR szFamilyname[32];
     CHAR szFacename[32];
@@ -222,9 +222,9 @@ typedef struct _FONTMETRICS {
 } FONTMETRICS, *PFONTMETRICS;
 
 #ifdef __cplusplus
-static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is the old platform's 228-byte record");
+static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is a fixed 228-byte record");
 #else
-_Static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is the old platform's 228-byte record");
+_Static_assert(sizeof(FONTMETRICS) == 228, "FONTMETRICS is a fixed 228-byte record");
 #endif
 
 /* Attributes and current position. A new presentation space draws in CLR_NEUTRAL on

@@ -1,4 +1,4 @@
-/* Base types of the window-system API: the old platform's 32-bit integer types, handles,
+/* Base types of the window-system API: its 32-bit integer types, handles,
  * message parameters and the records the core services pass. Handles are 32-bit numbers;
  * message parameters and results are pointer-sized so that an address fits in one. */
 #ifndef PM_TYPES_H
