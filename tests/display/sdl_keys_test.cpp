@@ -336,7 +336,7 @@ TEST_F(SdlInputTest, PointerYIsFlippedIntoDesktopCoordinates) {
     EXPECT_EQ(pumped(), (Calls{"move 10 747", "move 0 767", "move 1023 0"}));
 }
 
-TEST_F(SdlInputTest, ButtonsAreNumberedAsTheOldPlatformDoes) {
+TEST_F(SdlInputTest, LeftRightAndMiddleAreButtonsOneTwoAndThreeAndOthersAreDropped) {
     motion(300, 400);
     button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 400);
     button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 400);

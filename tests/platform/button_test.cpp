@@ -574,7 +574,7 @@ TEST_F(ButtonTest, DoubleClickOnACheckBoxNotifiesBnDblClicked) {
 
 // ---- Looks ----
 
-TEST_F(ButtonTest, LooksLikeTheOldPlatformsButtons) {
+TEST_F(ButtonTest, PushButtonsLookRaisedOrPressedAndBoxesShowTheirMarks) {
     const HWND push = button(BS_PUSHBUTTON, "~Dialog", 1, 20, 150, 80, 26);
     button(BS_PUSHBUTTON | BS_DEFAULT, "~Exit", 2, 110, 150, 80, 26);
     const HWND pressed = button(BS_PUSHBUTTON, "~Pressed", 3, 200, 150, 80, 26);

@@ -306,7 +306,7 @@ TEST(GfxFonts, NamesArePointsThenFace) {
     }
 }
 
-TEST(GfxFontMetrics, RecordHasTheOldLayout) {
+TEST(GfxFontMetrics, RecordHasItsFixed228ByteLayout) {
     EXPECT_EQ(sizeof(FONTMETRICS), 228u);
     EXPECT_EQ(offsetof(FONTMETRICS, lEmHeight), 68u);
     EXPECT_EQ(offsetof(FONTMETRICS, sCharSlope), 116u);

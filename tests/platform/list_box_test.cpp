@@ -846,7 +846,7 @@ TEST_F(ListBox, AnswersNoDialogCode) {
 
 // ---- Look ----
 
-TEST_F(ListBox, LooksLikeTheOldPlatformsListBox) {
+TEST_F(ListBox, LooksSunkenWithTheSelectionHighlightedAndTheFocusDotted) {
     const LONG height = item_height();
     ASSERT_GT(height, 0);
     make(0, 4 + 6 * height);
