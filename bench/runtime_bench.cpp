@@ -23,12 +23,12 @@
 #include "pm/pm.h"
 #include "support/child_count.h"
 #include "support/resource_file.h"
+#include "support/zeq_template_builder.h"
 #include "window/zeq_client.h"
 #include "window/zeq_instance.h"
 #include "window/zeq_load.h"
 #include "window/zeq_runtime.h"
 #include "window/zeq_scale.h"
-#include "zeq_template_builder.h"
 
 // The application state the run-time reads: no help instance, quick help off.
 HWND hwndHelp = NULLHANDLE;

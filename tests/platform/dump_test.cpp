@@ -18,7 +18,7 @@
 #include "core/idle.h"
 #include "input/input.h"
 #include "json_reader.h"
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 #include "support/platform_fixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/colors.h"
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 
 namespace {
 

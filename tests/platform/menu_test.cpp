@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/menu_template.h"
-#include "menu_fixture.h"
+#include "support/menu_fixture.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include "controls/frame.h"
 #include "modal/zeq_modal.h"
+#include "support/platform_fixture.h"
 #include "support/resource_file.h"
+#include "support/zeq_template_builder.h"
 #include "window/zeq_presparams.h"
 #include "window/zeq_runtime.h"
-#include "zeq_template_builder.h"
-#include "support/platform_fixture.h"
 #include "window_rect.h"
 
 namespace {

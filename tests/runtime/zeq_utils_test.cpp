@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
 #include "recording_control.h"
+#include "support/menu_fixture.h"
 #include "support/platform_fixture.h"
 
 namespace {
