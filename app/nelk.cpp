@@ -1,5 +1,4 @@
-/* The program's entry (start-up, the message loop and shutdown) and the application's
- * process-wide state.
+/* The program's entry routine: start-up, the message loop and shutdown.
  *
  * Every path ends through DosExit(EXIT_PROCESS, 0), so the exit code is always 0. Start-up
  * failures take the early exit: the queue and the anchor block are destroyed, a help instance
@@ -12,20 +11,7 @@
 #include "main_window.h"
 #include "modal/zeq_hooks.h"
 #include "nelk_ids.h"
-#include "quickhelp/zeq_quickhelp.h"
 #include "window/zeq_runtime.h"
-
-HAB habMain;
-HMQ hmqMain;
-HMODULE hmodResources;
-PSZ pszAppName;
-HWND hwndHelp;
-HWND hwndMainFrame;
-HWND hwndMainClient;
-BOOL fQuit;
-SWCNTRL swctlMain;
-/* Declared by the run-time, which reads it: quick help is on in this program, never switched off. */
-BOOL fAppQuickHelp = 1;
 
 namespace {
 
@@ -108,7 +94,7 @@ VOID Shutdown(VOID) {
 
 /* The arguments are accepted and not used. The results of WinInitialize and WinCreateMsgQueue
  * are not examined: a failure there leaves the main window unbuilt and ends in the early exit. */
-int main(int, char*[]) {
+VOID NelkMain(int, char*[]) {
     fQuit = FALSE;
     hwndHelp = NULLHANDLE;
     hmodResources = 0;

@@ -1,4 +1,4 @@
-/* The application's process-wide state.
+/* The application's process-wide state (defined in nelk_globals.cpp) and its entry routine.
  *
  * Written only by the user-interface thread and not guarded. `hmodResources` is 0 (the
  * executable) from start-up on; `hwndHelp` is NULLHANDLE while there is no help instance;
@@ -18,5 +18,8 @@ extern HWND hwndMainClient;    /* client of the main window (class "MainWindow")
 extern BOOL fQuit;             /* ends the message loop; set only when WM_QUIT is retrieved */
 extern SWCNTRL swctlMain;      /* the main window's switch-list entry; its title also captions
                                   the run-time's message boxes */
+
+/* The whole program, from start-up to the end of the process (DosExit): it does not return. */
+VOID NelkMain(int argc, char* argv[]);
 
 #endif

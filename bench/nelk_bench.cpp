@@ -39,20 +39,6 @@
 #include "window/zeq_instance.h"
 #include "window/zeq_load.h"
 
-// The application's process-wide state, which the program defines in its entry file (not linked
-// here, it has its own main) and its window code and the run-time read; quick help on, as there.
-HAB habMain;
-HMQ hmqMain;
-HMODULE hmodResources;
-static CHAR szAppName[] = "Nelk";
-PSZ pszAppName = szAppName;
-HWND hwndHelp;
-HWND hwndMainFrame;
-HWND hwndMainClient;
-BOOL fQuit;
-SWCNTRL swctlMain;
-BOOL fAppQuickHelp = 1;
-
 namespace {
 
 using namespace std::chrono_literals;

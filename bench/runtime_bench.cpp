@@ -21,6 +21,7 @@
 
 #include "modal/zeq_modal.h"
 #include "pm/pm.h"
+#include "quickhelp/zeq_quickhelp.h"
 #include "support/child_count.h"
 #include "support/resource_file.h"
 #include "support/zeq_template_builder.h"
@@ -29,10 +30,6 @@
 #include "window/zeq_load.h"
 #include "window/zeq_runtime.h"
 #include "window/zeq_scale.h"
-
-// The application state the run-time reads: no help instance, quick help off.
-HWND hwndHelp = NULLHANDLE;
-BOOL fAppQuickHelp = 0;
 
 namespace {
 
@@ -58,6 +55,7 @@ class Session {
   public:
     Session() {
         setenv("PM_DISPLAY", "headless", 0);
+        fAppQuickHelp = FALSE;  // the program's globals (nelk_app) have quick help on; not timed here
         hab_ = WinInitialize(0);
         if (hab_ != NULLHANDLE) hmq_ = WinCreateMsgQueue(hab_, 0);
         if (hmq_ == NULLHANDLE) return;

@@ -21,8 +21,6 @@
 #include "support/resource_file.h"
 #include "window/zeq_instance.h"
 
-HWND hwndHelp = NULLHANDLE;
-
 namespace {
 
 using test_support::ByteVector;

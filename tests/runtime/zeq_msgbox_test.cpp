@@ -23,10 +23,6 @@
 #include "support/resource_file.h"
 #include "support/screen_probe.h"
 
-HAB habMain = NULLHANDLE;
-HMODULE hmodResources = 0;
-SWCNTRL swctlMain = {};
-
 namespace {
 
 constexpr PCSZ kOwnerClientClass = "ZeqMsgBoxTest.Client";

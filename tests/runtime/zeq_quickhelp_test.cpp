@@ -20,9 +20,6 @@
 #include "support/resource_file.h"
 #include "support/screen_probe.h"
 
-// The application's switch, which the run-time reads; on, as in the program.
-BOOL fAppQuickHelp = 1;
-
 namespace {
 
 struct Size {
