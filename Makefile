@@ -86,13 +86,12 @@ test-tsan: tsan
 	$(TSAN_ENV) $(CTEST) --test-dir build-tsan --output-on-failure --no-tests=error -j$(JOBS) -R '$(TSAN_TESTS)'
 
 bench: build
-	@found=0; for b in build/bench/*; do \
+	@for b in build/bench/*; do \
 	    if [ -f "$$b" ] && [ -x "$$b" ]; then \
-	        found=1; echo "== $$b"; \
+	        echo "== $$b"; \
 	        "$$b" --benchmark_min_time=$(BENCH_MIN_TIME) $(BENCH_ARGS) || exit 1; \
 	    fi; \
-	done; \
-	[ $$found = 1 ] || echo "no benchmark programs in build/bench/"
+	done
 
 fuzz: build/.setup-done build-fuzz/build.ninja
 	$(CMAKE) --build build-fuzz --target fuzz
