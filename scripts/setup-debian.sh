@@ -11,7 +11,7 @@ packages=(
     # fonts
     fonts-dejavu-core
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev
     # end-to-end tests: a real X display, a real pointer, screen read-back
     xvfb xauth xdotool x11-apps imagemagick
     # fuzzing (libFuzzer and the sanitizer runtimes are in libclang-rt-14-dev, only recommended
