@@ -14,6 +14,9 @@
 #   resize     dragging the sizing corner grows the frame and moves and grows "Exit" in
 #              proportion.
 #   exits      every way of ending the program ends it with code 0.
+#   idle       with the pop-up shown over the entry field and the pointer at rest, once the
+#              field's cursor has stopped blinking, a minute passes without one thread of the
+#              program waking (no voluntary context switch in /proc) and the screen stays as it was.
 #
 # Usage: nelk_desktop_e2e.sh GROUP NELK NELK_HLP SEND_WM_DELETE
 # Exits 77 (skipped) when Xvfb is not installed.
@@ -444,8 +447,58 @@ group_exits() {
     done
 }
 
+# --- idle
+
+# Every thread of the program, one a line: "TID VOLUNTARY_SWITCHES NAME". A thread's voluntary
+# context switches count the times it slept and was woken.
+thread_switches() {
+    local task
+    for task in /proc/"$client_pid"/task/*; do
+        echo "${task##*/} $(awk '/^voluntary_ctxt_switches:/ { print $2 }' "$task/status") $(<"$task/comm")"
+    done
+}
+switches_sum() { awk '{ sum += $2 } END { print sum }' <<<"$1"; }
+
+group_idle() {
+    local field bg_at box x y
+    field=$(centre_of "$(rect_of layout '"id": 10025,')")
+    read -r x y _ _ <<<"$client"
+    bg_at="$((x + 60)) $((y + 20))"
+    printf 'move %s\nwait 1000\nmove %s\nwait 1000\ndump rest.json\nshot rest.png\n' "$bg_at" "$field" | run_headless
+    shown_in rest '"class": "QuickHelp",' || fail "the headless run showed no pop-up over the entry field"
+    box=$(host_box "$(rect_of rest '"class": "QuickHelp",')")
+
+    start_nelk
+    expect_started
+    point $bg_at
+    point $field
+    expect_like_twin rest.png "$box" "the pop-up over the entry field"
+    # The field has had the focus since start-up; its cursor blinks every 500 ms (SV_CURSORRATE)
+    # until 30 s after the field's last input, and the last input of any kind was the pointer's
+    # move above. The pop-up's timer parks at its first tick with the pointer unmoved.
+    sleep 32
+    local before after
+    grab rest_start
+    convert -size 1024x768 -depth 8 "rgb:$tmp/rest_start.rgb" "$tmp/rest_start.png"
+    before=$(thread_switches)
+    sleep 60
+    after=$(thread_switches)
+    [[ $after == "$before" ]] ||
+        fail "the program woke in a minute at rest; threads (tid, voluntary context switches, name) before:
+$before
+and after:
+$after"
+    grab rest_end
+    [[ $(differing_pixels rest_end "$tmp/rest_start.png" 0 0 1024 768) == 0 ]] ||
+        fail "the screen changed during the minute at rest"
+    echo "idle: $(wc -l <<<"$after") thread(s), $(switches_sum "$before") voluntary context switches before a minute at rest and $(switches_sum "$after") after"
+
+    "$send_wm_delete" "$host_window" || fail "could not send WM_DELETE_WINDOW"
+    expect_exit 50 0 "closed after the minute at rest"
+}
+
 case $group in
-    quickhelp | windows | resize | exits) "group_$group" ;;
+    quickhelp | windows | resize | exits | idle) "group_$group" ;;
     *) fail "unknown group $group" ;;
 esac
 echo "ok"
