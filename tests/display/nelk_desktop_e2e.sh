@@ -460,20 +460,22 @@ thread_switches() {
 switches_sum() { awk '{ sum += $2 } END { print sum }' <<<"$1"; }
 
 group_idle() {
-    local field bg_at box x y
+    local field field_hwnd bg_at box x y
     field=$(centre_of "$(rect_of layout '"id": 10025,')")
     read -r x y _ _ <<<"$client"
     bg_at="$((x + 60)) $((y + 20))"
     printf 'move %s\nwait 1000\nmove %s\nwait 1000\ndump rest.json\nshot rest.png\n' "$bg_at" "$field" | run_headless
     shown_in rest '"class": "QuickHelp",' || fail "the headless run showed no pop-up over the entry field"
     box=$(host_box "$(rect_of rest '"class": "QuickHelp",')")
+    field_hwnd=$(window_of rest '"id": 10025,' | sed -E 's/.*"hwnd": ([0-9]+),.*/\1/')
+    grep -q "^  \"focus\": $field_hwnd,\$" "$tmp/nelk/rest.json" || fail "the entry field does not have the focus at start-up"
 
     start_nelk
     expect_started
     point $bg_at
     point $field
     expect_like_twin rest.png "$box" "the pop-up over the entry field"
-    # The field has had the focus since start-up; its cursor blinks every 500 ms (SV_CURSORRATE)
+    # The field has had the focus since start-up: its cursor blinks every 500 ms (SV_CURSORRATE)
     # until 30 s after the field's last input, and the last input of any kind was the pointer's
     # move above. The pop-up's timer parks at its first tick with the pointer unmoved.
     sleep 32
