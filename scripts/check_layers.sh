@@ -15,7 +15,8 @@
 # is no node (sys/, fontconfig/), is not checked. An include through a repository folder
 # (platform/, runtime/, app/, tests/, tools/) is always wrong: it bypasses the include paths that
 # the layers' targets give.
-# symbols: an archive's layer is its name: libpm_<layer>.a, and libpm.a is startup.
+# symbols: an archive's layer is its name: libpm_<layer>.a, libpm.a is startup and
+# libnelk_formats.a is formats.
 #
 # Prints one line for each wrong-way include, "FILE:LINE: FROM may not include TO (HEADER)", or
 # use, "FROM uses SYMBOL of TO (OBJECT)", and exits 1 if there is any; exits 2 on a usage error,
@@ -99,8 +100,9 @@ check_symbols() {
         name=${archive##*/}
         case $name in
             libpm.a) layers+=(startup) ;;
+            libnelk_formats.a) layers+=(formats) ;;
             libpm_*.a) name=${name#libpm_} && layers+=("${name%.a}") ;;
-            *) die "$archive is no layer's archive (libpm_<layer>.a or libpm.a)" ;;
+            *) die "$archive is no layer's archive (libpm_<layer>.a, libpm.a, libnelk_formats.a)" ;;
         esac
     done
     # Each archive's external symbols, as "LAYER defines SYMBOL" and "LAYER uses SYMBOL OBJECT".
