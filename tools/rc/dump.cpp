@@ -3,7 +3,6 @@
 #include <pm/bitmap_file.h>
 #include <pm/pm.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <sstream>
@@ -144,7 +143,10 @@ private:
         out_ << "  DLGTEMPLATE cbTemplate " << bytes.u16(0) << ", type " << bytes.u16(2) << ", codepage " << bytes.u16(4)
              << ", items at " << bytes.u16(6) << ", status " << hex(bytes.u16(8), 4) << ", focus "
              << hex(bytes.u16(10), 4) << ", coffPresParams " << bytes.u16(12) << '\n';
-        data_offsets_ = {std::min<std::size_t>(bytes.u16(0), bytes.size())};
+        if (bytes.u16(0) > bytes.size()) {
+            throw DumpError("cbTemplate " + std::to_string(bytes.u16(0)) + " runs past the end");
+        }
+        data_offsets_ = {bytes.u16(0)};
         std::size_t at = bytes.u16(6);
         collect_offsets(bytes, at, 1);
         at = bytes.u16(6);
@@ -288,6 +290,15 @@ private:
         }
     }
 
+    // The pixels at offset at: cy rows of cx pixels of bits each, every row padded to 4 bytes.
+    static void pixels_inside(const Bytes& bytes, std::size_t at, std::size_t cx, std::size_t cy, std::size_t bits) {
+        const std::size_t count = (cx * bits + 31) / 32 * 4 * cy;
+        if (at + count > bytes.size()) {
+            throw DumpError("the pixels at offset " + std::to_string(at) + " (" + std::to_string(count) +
+                            " bytes) run past the end");
+        }
+    }
+
     // One image's headers at at; the offset after its palette.
     std::size_t image_header(const Bytes& bytes, std::size_t at, const char* what) {
         const std::uint16_t type = bytes.u16(at);
@@ -296,6 +307,7 @@ private:
              << bytes.u16(at + 18) << " x " << bytes.u16(at + 20) << ", " << bits << " bpp, planes " << bytes.u16(at + 22)
              << ", cbFix " << bytes.u32(at + 14) << ", hot spot " << bytes.i16(at + 6) << ", " << bytes.i16(at + 8)
              << ", bits at " << bytes.u32(at + 10) << '\n';
+        pixels_inside(bytes, bytes.u32(at + 10), bytes.u16(at + 18), bytes.u16(at + 20), bits);
         if (bits > 8) return at + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
         const std::size_t colours = std::size_t{1} << bits;
         const std::size_t palette = at + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
