@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,62 +22,27 @@
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/platform_fixture.h"
 
 namespace {
 
 using pm::core::Clock;
 using pm::core::Compositor;
+using test_support::kOwnerX;
+using test_support::kOwnerY;
 using test_support::PlatformTest;
 
-constexpr PCSZ kOwnerClass = "ButtonTest.Owner";
-constexpr LONG kOwnerX = 100, kOwnerY = 100;  // the owner's place on the desktop
-constexpr LONG kPaintedByOwner = CLR_RED;     // what the owner fills a user button with
+constexpr LONG kPaintedByOwner = CLR_RED;  // what the owner fills a user button with
 
 // One message the owner received from a button.
-struct Notice {
-    ULONG msg;
-    MPARAM mp1;
-    MPARAM mp2;
-};
+using Notice = test_support::OwnerMessage;
 
 // A BN_PAINT as the owner saw it: the record, and whether its presentation space drew.
 struct UserPaint {
     USERBUTTON record;
     bool filled;
 };
-
-std::vector<Notice> g_notices;
-std::vector<UserPaint> g_user_paints;
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_PAINT: {
-            RECTL rect{};
-            const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
-            WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
-            WinEndPaint(hps);
-            return nullptr;
-        }
-        case WM_CONTROL:
-            if (SHORT2FROMMP(mp1) == BN_PAINT) {
-                const auto* record = static_cast<const USERBUTTON*>(PVOIDFROMMP(mp2));
-                RECTL rect{};
-                WinQueryWindowRect(record->hwnd, &rect);
-                g_user_paints.push_back({*record, WinFillRect(record->hps, &rect, kPaintedByOwner) == TRUE});
-                return nullptr;
-            }
-            g_notices.push_back({msg, mp1, mp2});
-            return nullptr;
-        case WM_COMMAND:
-        case WM_SYSCOMMAND:
-        case WM_HELP:
-            g_notices.push_back({msg, mp1, mp2});
-            return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-}
 
 // The composed screen's pixel at a point of the desktop, 0xRRGGBB.
 ULONG screen_pixel(LONG x, LONG y) {
@@ -101,16 +67,23 @@ class ButtonTest : public PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_button(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, CS_SYNCPAINT, 0));
         Clock::advance(std::chrono::seconds(10));     // no double click with an earlier test's press
         pm::input::pointer_moved(POINTL{1000, 700});  // the pointer is on the screen: away from the buttons
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 300, 200,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 300, 200, SYSCLR_DIALOGBACKGROUND, CS_SYNCPAINT));
         ASSERT_NE(owner, NULLHANDLE);
+        // A BN_PAINT's record lasts only while the owner draws the button with it.
+        recording.answer = [this](HWND, ULONG msg, MPARAM mp1, MPARAM mp2) -> std::optional<MRESULT> {
+            if (msg != WM_CONTROL || SHORT2FROMMP(mp1) != BN_PAINT) return std::nullopt;
+            const auto* record = static_cast<const USERBUTTON*>(PVOIDFROMMP(mp2));
+            RECTL rect{};
+            WinQueryWindowRect(record->hwnd, &rect);
+            user_paints.push_back({*record, WinFillRect(record->hps, &rect, kPaintedByOwner) == TRUE});
+            return nullptr;
+        };
         WinSetActiveWindow(HWND_DESKTOP, owner);
         pump();
-        g_notices.clear();
-        g_user_paints.clear();
+        recording.forget();
+        user_paints.clear();
     }
     void TearDown() override {
         pm::input::button_released(1);
@@ -118,8 +91,6 @@ class ButtonTest : public PlatformTest {
         pump();
         PlatformTest::TearDown();
         Compositor::instance().flush();
-        g_notices.clear();
-        g_user_paints.clear();
     }
 
     // A button of the owner, below the buttons made before it (template order).
@@ -168,14 +139,28 @@ class ButtonTest : public PlatformTest {
         pump();
     }
 
+    // What the buttons told the owner, in order: WM_CONTROL but BN_PAINT, WM_COMMAND, WM_SYSCOMMAND
+    // and WM_HELP.
+    std::vector<Notice> notices() const {
+        std::vector<Notice> out;
+        for (const Notice& n : recording.messages) {
+            const bool paint = n.msg == WM_CONTROL && n.code() == BN_PAINT;
+            const bool told =
+                n.msg == WM_CONTROL || n.msg == WM_COMMAND || n.msg == WM_SYSCOMMAND || n.msg == WM_HELP;
+            if (told && !paint) out.push_back(n);
+        }
+        return out;
+    }
     std::vector<Notice> notices(ULONG msg) const {
         std::vector<Notice> out;
-        for (const Notice& n : g_notices) {
+        for (const Notice& n : notices()) {
             if (n.msg == msg) out.push_back(n);
         }
         return out;
     }
 
+    test_support::RecordingOwner recording;
+    std::vector<UserPaint> user_paints;
     HWND owner = NULLHANDLE;
 };
 
@@ -183,11 +168,11 @@ class ButtonTest : public PlatformTest {
 
 TEST_F(ButtonTest, UserButtonPaintRecordCarriesTheButtonItsSpaceAndItsStates) {
     const HWND user = button(BS_USERBUTTON, "", 7, 20, 20, 40, 30);
-    ASSERT_FALSE(g_user_paints.empty()) << "a shown user button asks its owner to draw it";
-    EXPECT_EQ(g_user_paints.back().record.hwnd, user);
-    EXPECT_TRUE(g_user_paints.back().filled) << "the record's presentation space draws";
-    EXPECT_EQ(g_user_paints.back().record.fsState, 0u);
-    EXPECT_EQ(g_user_paints.back().record.fsStateOld, 0u);
+    ASSERT_FALSE(user_paints.empty()) << "a shown user button asks its owner to draw it";
+    EXPECT_EQ(user_paints.back().record.hwnd, user);
+    EXPECT_TRUE(user_paints.back().filled) << "the record's presentation space draws";
+    EXPECT_EQ(user_paints.back().record.fsState, 0u);
+    EXPECT_EQ(user_paints.back().record.fsStateOld, 0u);
     EXPECT_EQ(screen_pixel(kOwnerX + 20 + 20, kOwnerY + 20 + 15), rgb(kPaintedByOwner))
         << "the owner's drawing lands in the button";
     EXPECT_EQ(screen_pixel(kOwnerX + 20 + 45, kOwnerY + 20 + 15), rgb(SYSCLR_DIALOGBACKGROUND))
@@ -213,14 +198,14 @@ TEST_F(ButtonTest, UserButtonPaintRecordCarriesTheButtonItsSpaceAndItsStates) {
     ULONG previous = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        g_user_paints.clear();
+        user_paints.clear();
         step.act(user);
         pump();
-        ASSERT_EQ(g_user_paints.size(), 1u) << "one BN_PAINT for the change";
-        EXPECT_EQ(g_user_paints[0].record.hwnd, user);
-        EXPECT_EQ(g_user_paints[0].record.fsState, step.state);
-        EXPECT_EQ(g_user_paints[0].record.fsStateOld, previous);
-        EXPECT_TRUE(g_user_paints[0].filled);
+        ASSERT_EQ(user_paints.size(), 1u) << "one BN_PAINT for the change";
+        EXPECT_EQ(user_paints[0].record.hwnd, user);
+        EXPECT_EQ(user_paints[0].record.fsState, step.state);
+        EXPECT_EQ(user_paints[0].record.fsStateOld, previous);
+        EXPECT_TRUE(user_paints[0].filled);
         previous = step.state;
     }
     EXPECT_TRUE(notices(WM_CONTROL).empty()) << "BN_PAINT is the only notification of painting";
@@ -229,14 +214,14 @@ TEST_F(ButtonTest, UserButtonPaintRecordCarriesTheButtonItsSpaceAndItsStates) {
 TEST_F(ButtonTest, UserButtonIsHilitedWhilePressedAndClicksLikeAPushButton) {
     button(BS_USERBUTTON, "", 7, 20, 20, 40, 30);
     move_to(30, 30);
-    g_user_paints.clear();
+    user_paints.clear();
     press();
-    ASSERT_EQ(g_user_paints.size(), 1u);
-    EXPECT_EQ(g_user_paints[0].record.fsState, BDS_HILITED);
+    ASSERT_EQ(user_paints.size(), 1u);
+    EXPECT_EQ(user_paints[0].record.fsState, BDS_HILITED);
     release();
-    ASSERT_EQ(g_user_paints.size(), 2u);
-    EXPECT_EQ(g_user_paints[1].record.fsState, 0u);
-    EXPECT_EQ(g_user_paints[1].record.fsStateOld, BDS_HILITED);
+    ASSERT_EQ(user_paints.size(), 2u);
+    EXPECT_EQ(user_paints[1].record.fsState, 0u);
+    EXPECT_EQ(user_paints[1].record.fsStateOld, BDS_HILITED);
     const auto commands = notices(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(SHORT1FROMMP(commands[0].mp1), 7);
@@ -359,7 +344,7 @@ TEST_F(ButtonTest, PointerClickGivesOneCommandAndTakesTheFocus) {
     EXPECT_EQ(SHORT1FROMMP(commands[0].mp1), 10003);
     EXPECT_EQ(SHORT1FROMMP(commands[0].mp2), CMDSRC_PUSHBUTTON);
     EXPECT_EQ(SHORT2FROMMP(commands[0].mp2), TRUE) << "by the pointer";
-    EXPECT_EQ(g_notices.size(), 1u) << "and nothing else";
+    EXPECT_EQ(notices().size(), 1u) << "and nothing else";
 }
 
 TEST_F(ButtonTest, ReleaseAwayFromTheButtonClicksNothing) {
@@ -370,7 +355,7 @@ TEST_F(ButtonTest, ReleaseAwayFromTheButtonClicksNothing) {
     release();
     EXPECT_FALSE(hilited(push));
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(notices().empty());
 }
 
 TEST_F(ButtonTest, NoPointerFocusButtonLeavesTheFocusWhereItWas) {
@@ -428,14 +413,14 @@ TEST_F(ButtonTest, ClickPostsTheMessageItsStyleNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE("style " + std::to_string(c.style));
         const HWND push = button(c.style, "~Go", ++id);
-        g_notices.clear();
+        recording.forget();
         EXPECT_NE(LONGFROMMR(WinSendMsg(push, BM_CLICK, MPVOID, MPVOID)), 0u);
         pump();
-        ASSERT_EQ(g_notices.size(), 1u);
-        EXPECT_EQ(g_notices[0].msg, c.msg);
-        EXPECT_EQ(SHORT1FROMMP(g_notices[0].mp1), id);
-        EXPECT_EQ(SHORT1FROMMP(g_notices[0].mp2), CMDSRC_PUSHBUTTON);
-        EXPECT_EQ(SHORT2FROMMP(g_notices[0].mp2), FALSE);
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_EQ(notices()[0].msg, c.msg);
+        EXPECT_EQ(SHORT1FROMMP(notices()[0].mp1), id);
+        EXPECT_EQ(SHORT1FROMMP(notices()[0].mp2), CMDSRC_PUSHBUTTON);
+        EXPECT_EQ(SHORT2FROMMP(notices()[0].mp2), FALSE);
         WinDestroyWindow(push);
     }
 }
@@ -451,7 +436,7 @@ TEST_F(ButtonTest, DisabledButtonIgnoresPointerSpaceAndBmClick) {
     space_up();
     WinSendMsg(push, BM_CLICK, MPVOID, MPVOID);
     pump();
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(notices().empty());
 }
 
 // ---- Check boxes and radio buttons ----
@@ -473,14 +458,14 @@ TEST_F(ButtonTest, CheckBoxClicksChangeTheCheckAsItsStyleSays) {
         SCOPED_TRACE(c.what);
         const HWND box = button(c.style, "~Check", ++id);
         for (const USHORT expected : c.after_each_click) {
-            g_notices.clear();
+            recording.forget();
             WinSendMsg(box, BM_CLICK, MPVOID, MPVOID);
             pump();
             EXPECT_EQ(check_of(box), expected);
-            ASSERT_EQ(g_notices.size(), 1u);
-            EXPECT_EQ(g_notices[0].msg, WM_CONTROL);
-            EXPECT_EQ(g_notices[0].mp1, MPFROM2SHORT(id, BN_CLICKED));
-            EXPECT_EQ(HWNDFROMMP(g_notices[0].mp2), box);
+            ASSERT_EQ(notices().size(), 1u);
+            EXPECT_EQ(notices()[0].msg, WM_CONTROL);
+            EXPECT_EQ(notices()[0].mp1, MPFROM2SHORT(id, BN_CLICKED));
+            EXPECT_EQ(HWNDFROMMP(notices()[0].mp2), box);
         }
         WinDestroyWindow(box);
     }
@@ -534,7 +519,7 @@ TEST_F(ButtonTest, AutoRadioButtonChecksItselfAndUnchecksItsGroupOnly) {
     const HWND all[] = {a, b, c, d, e};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        g_notices.clear();
+        recording.forget();
         step.act(step.target);
         pump();
         for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(check_of(all[i]), step.checks[i]) << "button " << i;

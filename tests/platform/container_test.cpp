@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/pointer.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
@@ -27,9 +29,7 @@ using test_support::Box;
 using test_support::kCtrl;
 using test_support::PlatformTest;
 
-constexpr PCSZ kOwnerClass = "ContainerTestOwner";
 constexpr USHORT kId = 7;
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
 constexpr LONG kCnrX = 20, kCnrY = 20;
 // The selection colour the tests' containers draw with, to tell the selection from lines and
 // edges drawn in the default highlight colour's grey.
@@ -43,24 +43,6 @@ struct Notice {
     PRECORDCORE record;
     ULONG detail;  // CN_EMPHASIS: the mask; CN_ENTER: fKey
 };
-std::vector<Notice> g_notices;
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CONTROL && SHORT1FROMMP(mp1) == kId) {
-        const USHORT code = SHORT2FROMMP(mp1);
-        if (code == CN_EMPHASIS) {
-            const auto* notice = static_cast<const NOTIFYRECORDEMPHASIS*>(mp2);
-            g_notices.push_back({code, notice->pRecord, notice->fEmphasisMask});
-        } else if (code == CN_ENTER) {
-            const auto* notice = static_cast<const NOTIFYRECORDENTER*>(mp2);
-            g_notices.push_back({code, notice->pRecord, notice->fKey});
-        } else {
-            g_notices.push_back({code, nullptr, 0});
-        }
-        return nullptr;
-    }
-    return test_support::canvas_proc(hwnd, msg, mp1, mp2);
-}
 
 const char* const kNames[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta",
                               "Iota", "Kappa", "Lambda", "Mu", "Nu", "Xi", "Omicron", "Pi",
@@ -74,12 +56,24 @@ class Container : public PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_container(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        g_notices.clear();
         Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's click
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 400, 320,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 400, 320, test_support::kCanvasRgb));
         ASSERT_NE(owner, NULLHANDLE);
+        // The records of CN_EMPHASIS and CN_ENTER last only while the owner hears of them.
+        recording.answer = [this](HWND, ULONG msg, MPARAM mp1, MPARAM mp2) -> std::optional<MRESULT> {
+            if (msg != WM_CONTROL || SHORT1FROMMP(mp1) != kId) return std::nullopt;
+            const USHORT code = SHORT2FROMMP(mp1);
+            if (code == CN_EMPHASIS) {
+                const auto* notice = static_cast<const NOTIFYRECORDEMPHASIS*>(mp2);
+                owner_notices.push_back({code, notice->pRecord, notice->fEmphasisMask});
+            } else if (code == CN_ENTER) {
+                const auto* notice = static_cast<const NOTIFYRECORDENTER*>(mp2);
+                owner_notices.push_back({code, notice->pRecord, notice->fKey});
+            } else {
+                owner_notices.push_back({code, nullptr, 0});
+            }
+            return std::nullopt;
+        };
         test_support::park_pointer();
     }
     void TearDown() override {
@@ -172,7 +166,7 @@ class Container : public PlatformTest {
         emphasize(record, false);
         for (PRECORDCORE r : selected) emphasize(r, true);
         record->flRecordAttr = before;
-        g_notices.clear();
+        owner_notices.clear();
         show();
         return box;
     }
@@ -200,10 +194,12 @@ class Container : public PlatformTest {
     }
     std::vector<USHORT> codes() const {
         std::vector<USHORT> out;
-        for (const Notice& n : g_notices) out.push_back(n.code);
+        for (const Notice& n : owner_notices) out.push_back(n.code);
         return out;
     }
 
+    test_support::RecordingOwner recording;
+    std::vector<Notice> owner_notices;  // the container's WM_CONTROL to the owner, in order
     HWND owner = NULLHANDLE;
     HWND cnr = NULLHANDLE;
     ULONG hilite = kHilite;
@@ -368,14 +364,14 @@ TEST_F(Container, SelectingNotifiesAndSingleSelectionKeepsOne) {
         SCOPED_TRACE(c.name);
         make(c.style);
         const std::vector<PRECORDCORE> r = add(3);
-        g_notices.clear();
+        owner_notices.clear();
         EXPECT_EQ(emphasize(r[0], true), TRUE);
         EXPECT_EQ(emphasize(r[2], true), TRUE);
         const std::vector<PRECORDCORE> selected =
             c.keeps_one ? std::vector<PRECORDCORE>{r[2]} : std::vector<PRECORDCORE>{r[0], r[2]};
         EXPECT_EQ(with_emphasis(CRA_SELECTED), selected);
         std::vector<std::pair<PRECORDCORE, ULONG>> notices;
-        for (const Notice& n : g_notices) {
+        for (const Notice& n : owner_notices) {
             EXPECT_EQ(n.code, CN_EMPHASIS);
             notices.emplace_back(n.record, n.detail);
         }
@@ -383,9 +379,9 @@ TEST_F(Container, SelectingNotifiesAndSingleSelectionKeepsOne) {
         if (c.keeps_one) expected.emplace_back(r[0], CRA_SELECTED);  // deselected by the second
         expected.emplace_back(r[2], CRA_SELECTED);
         EXPECT_EQ(notices, expected);
-        g_notices.clear();
+        owner_notices.clear();
         EXPECT_EQ(emphasize(r[2], true), TRUE);
-        EXPECT_TRUE(g_notices.empty()) << "no change, no notice";
+        EXPECT_TRUE(owner_notices.empty()) << "no change, no notice";
         WinDestroyWindow(cnr);
     }
 }
@@ -603,12 +599,12 @@ TEST_F(Container, ClicksSelectCursorAndOpen) {
     Clock::advance(std::chrono::seconds(2));
     click(middle(b));
     EXPECT_EQ(with_emphasis(CRA_SELECTED), std::vector<PRECORDCORE>{r[1]});
-    g_notices.clear();
+    owner_notices.clear();
     click(middle(b));  // the second click of a double click
-    ASSERT_FALSE(g_notices.empty());
-    EXPECT_EQ(g_notices.back().code, CN_ENTER);
-    EXPECT_EQ(g_notices.back().record, r[1]);
-    EXPECT_EQ(g_notices.back().detail, static_cast<ULONG>(FALSE));
+    ASSERT_FALSE(owner_notices.empty());
+    EXPECT_EQ(owner_notices.back().code, CN_ENTER);
+    EXPECT_EQ(owner_notices.back().record, r[1]);
+    EXPECT_EQ(owner_notices.back().detail, static_cast<ULONG>(FALSE));
     Clock::advance(std::chrono::seconds(2));
     const RECTL area = test_support::desktop_rect(cnr);
     click(POINTL{area.xLeft + 150, area.yBottom + 20});
@@ -652,11 +648,11 @@ TEST_F(Container, KeysMoveTheCursorThroughTheView) {
         EXPECT_EQ(with_emphasis(CRA_CURSORED), cursored);
         EXPECT_EQ(with_emphasis(CRA_SELECTED), cursored) << "single selection follows the cursor";
     }
-    g_notices.clear();
+    owner_notices.clear();
     key(VK_ENTER);
     ASSERT_EQ(codes(), std::vector<USHORT>{CN_ENTER});
-    EXPECT_EQ(g_notices[0].record, r[0]);
-    EXPECT_EQ(g_notices[0].detail, static_cast<ULONG>(TRUE));
+    EXPECT_EQ(owner_notices[0].record, r[0]);
+    EXPECT_EQ(owner_notices[0].detail, static_cast<ULONG>(TRUE));
 
     // In the icon view's rows, up and down go to the row above and below.
     set_view(CV_ICON);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 
@@ -25,43 +27,15 @@ namespace {
 
 using pm::core::Clock;
 using pm::core::Compositor;
+using test_support::kOwnerX;
+using test_support::kOwnerY;
 using test_support::PlatformTest;
 
-constexpr PCSZ kOwnerClass = "EntryFieldTest.Owner";
 constexpr USHORT kFieldId = 10025;
-// The owner's place on the desktop and the field's inside it.
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
+// The field's place inside the owner.
 constexpr LONG kFieldX = 20, kFieldY = 20, kFieldCx = 160, kFieldCy = 24;
 
-struct Notification {
-    USHORT id;
-    USHORT code;
-    HWND hwnd;
-};
-std::vector<Notification> g_notifications;
-std::vector<USHORT> g_owner_keys;  // virtual keys (or characters) of the presses the owner got
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_CONTROL:
-            g_notifications.push_back({SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<HWND>(LONGFROMMP(mp2))});
-            return nullptr;
-        case WM_CHAR:
-            if ((SHORT1FROMMP(mp1) & KC_KEYUP) == 0) {
-                g_owner_keys.push_back(SHORT2FROMMP(mp2) != 0 ? SHORT2FROMMP(mp2) : SHORT1FROMMP(mp2));
-            }
-            return MRFROMLONG(TRUE);
-        case WM_PAINT: {
-            RECTL all{};
-            const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &all);
-            WinQueryWindowRect(hwnd, &all);
-            WinFillRect(hps, &all, SYSCLR_DIALOGBACKGROUND);
-            WinEndPaint(hps);
-            return nullptr;
-        }
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-}
+using Notification = test_support::WindowNotice;
 
 using test_support::kAlt;
 using test_support::kCtrl;
@@ -98,18 +72,18 @@ class EntryFieldTest : public PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_entry_field(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
         wait_ms(10'000);  // no double click with an earlier test's clicks
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 200, 80,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 200, 80, SYSCLR_DIALOGBACKGROUND));
         ASSERT_NE(owner, NULLHANDLE);
-        other = track(WinCreateWindow(owner, kOwnerClass, "", WS_VISIBLE, 0, 0, 10, 10, owner, HWND_TOP, 2,
-                                      nullptr, nullptr));
+        other = track(recording.create_child(owner, 0, 0, 10, 10, 2));
+        recording.answer = [](HWND, ULONG msg, MPARAM, MPARAM) -> std::optional<MRESULT> {
+            if (msg == WM_CHAR) return MRFROMLONG(TRUE);
+            return std::nullopt;
+        };
         WinSendMsg(owner, WM_NULL, MPVOID, MPVOID);
         WinSendMsg(HWND_DESKTOP, WM_NULL, MPVOID, MPVOID);
         set_insert_mode(TRUE);
-        g_notifications.clear();
-        g_owner_keys.clear();
+        recording.forget();
     }
     void TearDown() override {
         pm::input::button_released(1);
@@ -119,8 +93,6 @@ class EntryFieldTest : public PlatformTest {
         set_insert_mode(TRUE);
         PlatformTest::TearDown();
         Compositor::instance().flush();
-        g_notifications.clear();
-        g_owner_keys.clear();
     }
 
     void set_insert_mode(BOOL insert) {
@@ -140,7 +112,7 @@ class EntryFieldTest : public PlatformTest {
             EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, field));
         }
         pump();
-        g_notifications.clear();
+        recording.forget(WM_CONTROL);
         timers_taken = 0;
         return field;
     }
@@ -222,12 +194,26 @@ class EntryFieldTest : public PlatformTest {
     }
     int count(USHORT code) const {
         int n = 0;
-        for (const Notification& note : g_notifications) {
+        for (const Notification& note : notifications()) {
             if (note.code == code && note.id == kFieldId && note.hwnd == field) ++n;
         }
         return n;
     }
 
+    // The WM_CONTROL the owner got, in order.
+    std::vector<Notification> notifications() const { return recording.window_notices(); }
+    // The virtual keys (or characters) of the presses the owner got.
+    std::vector<USHORT> owner_keys() const {
+        std::vector<USHORT> out;
+        for (const test_support::OwnerMessage& m : recording.received(WM_CHAR)) {
+            if ((SHORT1FROMMP(m.mp1) & KC_KEYUP) == 0) {
+                out.push_back(SHORT2FROMMP(m.mp2) != 0 ? SHORT2FROMMP(m.mp2) : SHORT1FROMMP(m.mp2));
+            }
+        }
+        return out;
+    }
+
+    test_support::RecordingOwner recording;
     HWND owner = NULLHANDLE;
     HWND other = NULLHANDLE;
     HWND field = NULLHANDLE;
@@ -405,8 +391,8 @@ TEST_F(EntryFieldTest, focus_changes_are_told_to_the_owner) {
     pump();
     EXPECT_EQ(count(EN_SETFOCUS), 1);
     EXPECT_EQ(count(EN_KILLFOCUS), 1);
-    ASSERT_EQ(g_notifications.size(), 2u);
-    EXPECT_EQ(g_notifications[0].code, EN_SETFOCUS) << "in order";
+    ASSERT_EQ(notifications().size(), 2u);
+    EXPECT_EQ(notifications()[0].code, EN_SETFOCUS) << "in order";
 }
 
 TEST_F(EntryFieldTest, keys_it_does_not_use_reach_the_owner) {
@@ -423,12 +409,13 @@ TEST_F(EntryFieldTest, keys_it_does_not_use_reach_the_owner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         make_field();
-        g_owner_keys.clear();
+        recording.forget(WM_CHAR);
         type(c.keys);
         std::vector<USHORT> expected;
         if (c.owner_gets != 0) expected.push_back(c.owner_gets);
-        std::erase_if(g_owner_keys, [](USHORT k) { return k == VK_SHIFT || k == VK_CTRL || k == VK_ALT; });
-        EXPECT_EQ(g_owner_keys, expected);
+        std::vector<USHORT> keys = owner_keys();
+        std::erase_if(keys, [](USHORT k) { return k == VK_SHIFT || k == VK_CTRL || k == VK_ALT; });
+        EXPECT_EQ(keys, expected);
         WinDestroyWindow(field);
         set_insert_mode(TRUE);
     }
@@ -716,12 +703,12 @@ TEST_F(EntryFieldTest, a_disabled_field_ignores_keys_and_clicks) {
         if (how == 0) WinEnableWindow(field, FALSE);
         WinSetFocus(HWND_DESKTOP, field);
         pump();
-        g_owner_keys.clear();
+        recording.forget(WM_CHAR);
         type("x{BS}{Home}{Shift+End}");
         EXPECT_EQ(text(), "Hello world");
         EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{0}));
         EXPECT_EQ(count(EN_CHANGE), 0);
-        EXPECT_TRUE(g_owner_keys.empty()) << "a disabled window takes no keys, so none are passed on";
+        EXPECT_TRUE(owner_keys().empty()) << "a disabled window takes no keys, so none are passed on";
 
         wait_ms(1000);
         move_pointer(kFieldCx - 3, kFieldCy / 2);

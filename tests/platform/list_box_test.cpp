@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,17 +20,18 @@
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/platform_fixture.h"
 
 namespace {
 
 using pm::core::Clock;
 using pm::core::Compositor;
+using test_support::kOwnerX;
+using test_support::kOwnerY;
 using test_support::PlatformTest;
 
-constexpr PCSZ kOwnerClass = "ListBoxTestOwner";
 constexpr USHORT kId = 42;
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
 constexpr LONG kBoxX = 20, kBoxY = 20, kBoxCx = 200;
 
 // How the owner answers WM_DRAWITEM.
@@ -42,56 +44,7 @@ enum class OwnerDraw {
 constexpr LONG kOwnerFill = CLR_GREEN;
 constexpr LONG kOwnerSelectedFill = CLR_RED;
 
-struct Notice {
-    USHORT id;
-    USHORT code;
-    HWND hwnd;
-};
-
-struct OwnerLog {
-    std::vector<Notice> notices;
-    std::vector<OWNERITEM> drawn;  // the records as the owner received them
-    std::vector<ULONG> measure_ids;
-    LONG measured_height = 0;      // WM_MEASUREITEM's answer; 0 answers nothing
-    OwnerDraw draw = OwnerDraw::kRefuse;
-    int scrolls = 0;               // WM_VSCROLL and WM_HSCROLL that reached the owner
-};
-OwnerLog g_owner;
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_CONTROL:
-            g_owner.notices.push_back({SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<HWND>(LONGFROMMP(mp2))});
-            return nullptr;
-        case WM_VSCROLL:
-        case WM_HSCROLL:
-            ++g_owner.scrolls;
-            return nullptr;
-        case WM_MEASUREITEM:
-            g_owner.measure_ids.push_back(LONGFROMMP(mp1));
-            return MRFROM2SHORT(g_owner.measured_height, 0);
-        case WM_DRAWITEM: {
-            auto* item = static_cast<OWNERITEM*>(mp2);
-            g_owner.drawn.push_back(*item);
-            if (g_owner.draw == OwnerDraw::kRefuse) return MRFROMLONG(FALSE);
-            if (g_owner.draw == OwnerDraw::kFillKeep) WinFillRect(item->hps, &item->rclItem, kOwnerFill);
-            if (g_owner.draw == OwnerDraw::kFillClear) {
-                WinFillRect(item->hps, &item->rclItem, item->fsState ? kOwnerSelectedFill : kOwnerFill);
-                item->fsState = item->fsStateOld = FALSE;
-            }
-            return MRFROMLONG(TRUE);
-        }
-        case WM_PAINT: {
-            RECTL rect{};
-            const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, &rect);
-            WinQueryWindowRect(hwnd, &rect);
-            WinFillRect(hps, &rect, SYSCLR_DIALOGBACKGROUND);
-            WinEndPaint(hps);
-            return nullptr;
-        }
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    }
-}
+using Notice = test_support::WindowNotice;
 
 // The composed screen's pixel at a point of the desktop (origin lower-left), 0xRRGGBB.
 ULONG screen_pixel(POINTL at) {
@@ -115,12 +68,22 @@ class ListBox : public PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_list_box(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        g_owner = OwnerLog{};
         Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's click
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 300, 260,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 300, 260, SYSCLR_DIALOGBACKGROUND));
         ASSERT_NE(owner, NULLHANDLE);
+        recording.answer = [this](HWND, ULONG msg, MPARAM, MPARAM mp2) -> std::optional<MRESULT> {
+            if (msg == WM_MEASUREITEM) return MRFROM2SHORT(measured_height, 0);
+            if (msg != WM_DRAWITEM) return std::nullopt;
+            auto* item = static_cast<OWNERITEM*>(mp2);
+            drawn.push_back(*item);
+            if (draw == OwnerDraw::kRefuse) return MRFROMLONG(FALSE);
+            if (draw == OwnerDraw::kFillKeep) WinFillRect(item->hps, &item->rclItem, kOwnerFill);
+            if (draw == OwnerDraw::kFillClear) {
+                WinFillRect(item->hps, &item->rclItem, item->fsState ? kOwnerSelectedFill : kOwnerFill);
+                item->fsState = item->fsStateOld = FALSE;
+            }
+            return MRFROMLONG(TRUE);
+        };
     }
     void TearDown() override {
         PlatformTest::TearDown();
@@ -164,7 +127,7 @@ class ListBox : public PlatformTest {
     }
     std::vector<USHORT> codes() const {
         std::vector<USHORT> out;
-        for (const Notice& n : g_owner.notices) out.push_back(n.code);
+        for (const Notice& n : notices()) out.push_back(n.code);
         return out;
     }
 
@@ -223,6 +186,31 @@ class ListBox : public PlatformTest {
         pump();
     }
 
+    // The WM_CONTROL the owner got, in order.
+    std::vector<Notice> notices() const { return recording.window_notices(); }
+    // The ids of the WM_MEASUREITEM the owner got.
+    std::vector<ULONG> measure_ids() const {
+        std::vector<ULONG> out;
+        for (const test_support::OwnerMessage& m : recording.received(WM_MEASUREITEM))
+            out.push_back(LONGFROMMP(m.mp1));
+        return out;
+    }
+    // The WM_VSCROLL and WM_HSCROLL that reached the owner.
+    std::size_t scrolls() const {
+        return recording.received(WM_VSCROLL).size() + recording.received(WM_HSCROLL).size();
+    }
+    // Forgets what the owner got; it answers as it does by itself again.
+    void forget() {
+        recording.forget();
+        drawn.clear();
+        measured_height = 0;
+        draw = OwnerDraw::kRefuse;
+    }
+
+    test_support::RecordingOwner recording;
+    std::vector<OWNERITEM> drawn;  // the records as the owner received them
+    LONG measured_height = 0;      // WM_MEASUREITEM's answer; 0 answers nothing
+    OwnerDraw draw = OwnerDraw::kRefuse;
     HWND owner = NULLHANDLE;
     HWND box = NULLHANDLE;
 };
@@ -350,10 +338,10 @@ TEST_F(ListBox, SingleSelectionKeepsOneItemAndNotifies) {
     EXPECT_EQ(selection(), std::vector<LONG>{3});
     EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(9), MPFROMLONG(TRUE)), FALSE);
     EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(3), MPFROMLONG(TRUE)), TRUE);  // no change, no notice
-    ASSERT_EQ(g_owner.notices.size(), 2u);
-    EXPECT_EQ(g_owner.notices[0].id, kId);
-    EXPECT_EQ(g_owner.notices[0].code, LN_SELECT);
-    EXPECT_EQ(g_owner.notices[0].hwnd, box);
+    ASSERT_EQ(notices().size(), 2u);
+    EXPECT_EQ(notices()[0].id, kId);
+    EXPECT_EQ(notices()[0].code, LN_SELECT);
+    EXPECT_EQ(notices()[0].hwnd, box);
     EXPECT_EQ(send(LM_SELECTITEM, MPFROMSHORT(LIT_NONE), MPFROMLONG(FALSE)), TRUE);
     EXPECT_TRUE(selection().empty());
     // Deleting the selected item takes its selection with it.
@@ -404,13 +392,13 @@ TEST_F(ListBox, KeyboardWalksTheSelectionAndKeepsItVisible) {
         EXPECT_LE(top, step.selected);
         EXPECT_LT(step.selected, top + 4);
     }
-    g_owner.notices.clear();
+    recording.forget(WM_CONTROL);
     key(VK_ENTER);
     EXPECT_EQ(codes(), std::vector<USHORT>{LN_ENTER});
     // Keys it has no use for go on to the owner (its WM_CHAR reaches the owner's procedure).
-    g_owner.notices.clear();
+    recording.forget(WM_CONTROL);
     key(VK_TAB);
-    EXPECT_TRUE(g_owner.notices.empty());
+    EXPECT_TRUE(notices().empty());
     EXPECT_EQ(selection(), std::vector<LONG>{0});
 }
 
@@ -439,7 +427,7 @@ TEST_F(ListBox, ClickSelectsTakesTheFocusAndDragMovesTheSelection) {
     EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SETFOCUS, LN_SELECT}));
 
     Clock::advance(std::chrono::seconds(2));
-    g_owner.notices.clear();
+    recording.forget(WM_CONTROL);
     move_pointer(item_point(0));
     pm::input::button_pressed(1);
     pump();
@@ -451,13 +439,13 @@ TEST_F(ListBox, ClickSelectsTakesTheFocusAndDragMovesTheSelection) {
     EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SELECT, LN_SELECT}));
 
     Clock::advance(std::chrono::seconds(2));
-    g_owner.notices.clear();
+    recording.forget(WM_CONTROL);
     click(item_point(1));
     click(item_point(1));
     EXPECT_EQ(codes(), (std::vector<USHORT>{LN_SELECT, LN_ENTER}));
 
     WinSetFocus(HWND_DESKTOP, owner);
-    EXPECT_EQ(g_owner.notices.back().code, LN_KILLFOCUS);
+    EXPECT_EQ(notices().back().code, LN_KILLFOCUS);
 }
 
 // ---- Owner draw ----
@@ -482,9 +470,9 @@ TEST_F(ListBox, OwnerDrawHandshakeDecidesWhoDrawsTheEmphasis) {
     };
     for (const HandshakeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        g_owner = OwnerLog{};
-        g_owner.draw = c.draw;
-        g_owner.measured_height = 20;
+        forget();
+        draw = c.draw;
+        measured_height = 20;
         make(LS_OWNERDRAW);
         insert_all({"first", "second"});
         if (c.selected) send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
@@ -501,17 +489,17 @@ TEST_F(ListBox, OwnerDrawHandshakeDecidesWhoDrawsTheEmphasis) {
 }
 
 TEST_F(ListBox, OwnerItemRecordDescribesTheItem) {
-    g_owner.draw = OwnerDraw::kFillKeep;
-    g_owner.measured_height = 20;
+    draw = OwnerDraw::kFillKeep;
+    measured_height = 20;
     make(LS_OWNERDRAW, 124);
     insert_all({"first", "second", "third"});
     send(LM_SETITEMHANDLE, MPFROMSHORT(1), MPFROMLONG(77));
     send(LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
     show();
-    ASSERT_EQ(g_owner.drawn.size(), 3u);
+    ASSERT_EQ(drawn.size(), 3u);
     for (LONG i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const OWNERITEM& item = g_owner.drawn[static_cast<std::size_t>(i)];
+        const OWNERITEM& item = drawn[static_cast<std::size_t>(i)];
         EXPECT_EQ(item.hwnd, box);
         EXPECT_NE(item.hps, NULLHANDLE);
         EXPECT_EQ(item.idItem, i);
@@ -524,29 +512,29 @@ TEST_F(ListBox, OwnerItemRecordDescribesTheItem) {
         EXPECT_EQ(item.rclItem.xRight, items_right()) << "left of the scroll bar";
     }
     // Moving the selection: the old and new states as drawn last time.
-    g_owner.drawn.clear();
+    drawn.clear();
     send(LM_SELECTITEM, MPFROMSHORT(2), MPFROMLONG(TRUE));
     show();
-    ASSERT_EQ(g_owner.drawn.size(), 3u);
-    EXPECT_EQ(g_owner.drawn[1].fsState, ULONG{FALSE});
-    EXPECT_EQ(g_owner.drawn[1].fsStateOld, ULONG{TRUE});
-    EXPECT_EQ(g_owner.drawn[2].fsState, ULONG{TRUE});
-    EXPECT_EQ(g_owner.drawn[2].fsStateOld, ULONG{FALSE});
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[1].fsState, ULONG{FALSE});
+    EXPECT_EQ(drawn[1].fsStateOld, ULONG{TRUE});
+    EXPECT_EQ(drawn[2].fsState, ULONG{TRUE});
+    EXPECT_EQ(drawn[2].fsStateOld, ULONG{FALSE});
 }
 
 TEST_F(ListBox, MeasuredHeightIsAskedOnceAndUsed) {
-    g_owner.draw = OwnerDraw::kFillKeep;
-    g_owner.measured_height = 23;
+    draw = OwnerDraw::kFillKeep;
+    measured_height = 23;
     make(LS_OWNERDRAW, 200);
     insert_all({"a", "b", "c"});
     show();
     send(LM_SETTOPINDEX, MPFROMSHORT(0));
     WinInvalidateRect(box, nullptr, FALSE);
     show();
-    EXPECT_EQ(g_owner.measure_ids, std::vector<ULONG>{kId});
-    ASSERT_GE(g_owner.drawn.size(), 2u);
-    EXPECT_EQ(g_owner.drawn[0].rclItem.yTop - g_owner.drawn[0].rclItem.yBottom, 23);
-    EXPECT_EQ(g_owner.drawn[0].rclItem.yBottom, g_owner.drawn[1].rclItem.yTop);
+    EXPECT_EQ(measure_ids(), std::vector<ULONG>{kId});
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].rclItem.yTop - drawn[0].rclItem.yBottom, 23);
+    EXPECT_EQ(drawn[0].rclItem.yBottom, drawn[1].rclItem.yTop);
 }
 
 // ---- Scroll bars ----
@@ -672,7 +660,7 @@ TEST_F(ListBox, ScrollCommandsMoveTheTopIndexAndGoNoFurther) {
         EXPECT_EQ(send(LM_QUERYTOPINDEX), c.top);
         EXPECT_EQ(bar_state(vert_bar()).position, c.top);
     }
-    EXPECT_EQ(g_owner.scrolls, 0) << "the owner hears nothing of them";
+    EXPECT_EQ(scrolls(), 0u) << "the owner hears nothing of them";
     EXPECT_TRUE(selection().empty()) << "scrolling selects nothing";
 
     WinEnableWindow(box, FALSE);
@@ -719,7 +707,7 @@ TEST_F(ListBox, ClicksOnTheScrollBarScroll) {
     pump();
     EXPECT_EQ(send(LM_QUERYTOPINDEX), 0);
     EXPECT_EQ(bar_state(vert_bar()).position, 0);
-    EXPECT_EQ(g_owner.scrolls, 0);
+    EXPECT_EQ(scrolls(), 0u);
     EXPECT_TRUE(selection().empty());
 }
 
@@ -788,7 +776,7 @@ TEST_F(ListBox, HorizontalScrollBarScrollsTheTextSideways) {
     EXPECT_EQ(bar_state(horz_bar()).position, wide.last) << "no further than the end of the widest text";
     scroll(WM_HSCROLL, SB_PAGELEFT);
     EXPECT_EQ(bar_state(horz_bar()).position, std::max<SHORT>(0, static_cast<SHORT>(wide.last - wide.visible)));
-    EXPECT_EQ(g_owner.scrolls, 0);
+    EXPECT_EQ(scrolls(), 0u);
 
     // Without the long text everything fits: no range, and the text back in place.
     send(LM_DELETEITEM, MPFROMSHORT(0));

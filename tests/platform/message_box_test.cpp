@@ -23,6 +23,7 @@
 #include "input/dump.h"
 #include "input/input.h"
 #include "json_reader.h"
+#include "recording_owner.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 
@@ -374,16 +375,12 @@ TEST_F(MessageBox, TheTextAndTheIconAreStaticWindowsOfTheBox) {
 // Enter presses the focused button as a click would: on Help the owner is asked for help and
 // the box stays.
 TEST_F(MessageBox, EnterOnTheFocusedHelpButtonAsksForHelpAndTheBoxStays) {
-    static int helps = 0;
-    helps = 0;
-    const auto counting_proc = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-        if (msg == WM_HELP) ++helps;
-        return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    };
-    ASSERT_TRUE(WinRegisterClass(hab, "MessageBoxTestOwner", counting_proc, 0, 0));
-    const HWND owner = create_window(HWND_DESKTOP, "MessageBoxTestOwner");
+    test_support::RecordingOwner recording;
+    const HWND owner = recording.create(hab, 200, 100, SYSCLR_DIALOGBACKGROUND);
+    ASSERT_NE(owner, NULLHANDLE);
     const ULONG result = run(MB_OKCANCEL | MB_HELP, [] { type({kTab, kTab, kEnter, kEsc}); }, owner);
-    EXPECT_EQ(helps, 1);
+    WinDestroyWindow(owner);  // while the recording it keeps its messages in lasts
+    EXPECT_EQ(recording.received(WM_HELP).size(), 1u);
     EXPECT_EQ(result, ULONG{MBID_CANCEL});
 }
 

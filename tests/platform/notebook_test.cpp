@@ -1,20 +1,23 @@
 // The notebook control: its pages and their ids, the page windows as pages turn, turning by
 // pointer and keyboard with the owner's notices, and how the tabs and the status line look.
+#include "controls/notebook.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/controls.h"
-#include "controls/notebook.h"
 #include "core/clock.h"
 #include "core/compositor.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/keys.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
@@ -26,9 +29,7 @@ using pm::core::Compositor;
 using test_support::kAlt;
 using test_support::PlatformTest;
 
-constexpr PCSZ kOwnerClass = "NotebookTestOwner";
 constexpr USHORT kId = 77;
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
 constexpr LONG kBookX = 20, kBookY = 20, kBookCx = 400, kBookCy = 300;
 constexpr ULONG kTabBitmapRgb = 0xC03080;  // in no system colour
 
@@ -38,22 +39,6 @@ struct Notice {
     PAGESELECTNOTIFY record;
     ULONG top_then;  // the notebook's top page while the owner heard of the turn
 };
-std::vector<Notice> g_notices;
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CONTROL) {
-        Notice notice{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), {}, 0};
-        if (notice.code == BKN_PAGESELECTED) {
-            notice.record = *static_cast<PAGESELECTNOTIFY*>(PVOIDFROMMP(mp2));
-            notice.top_then = LONGFROMMR(
-                WinSendMsg(notice.record.hwndBook, BKM_QUERYPAGEID, MPVOID, MPFROM2SHORT(BKA_TOP, 0)));
-        }
-        g_notices.push_back(notice);
-        return nullptr;
-    }
-    return test_support::canvas_proc(hwnd, msg, mp1, mp2);
-}
-
 ULONG rgb(LONG color) { return pm::gfx::rgb_of(color); }
 
 RECTL to_desktop(HWND hwnd, RECTL rect) {
@@ -69,12 +54,21 @@ class Notebook : public PlatformTest {
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_notebook(hab);
         ASSERT_TRUE(test_support::register_canvas(hab));
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        g_notices.clear();
         Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's click
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 460, 360,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 460, 360, test_support::kCanvasRgb));
         ASSERT_NE(owner, NULLHANDLE);
+        // A turn's record lasts only while the owner hears of it; the top page is read then too.
+        recording.answer = [this](HWND, ULONG msg, MPARAM mp1, MPARAM mp2) -> std::optional<MRESULT> {
+            if (msg != WM_CONTROL) return std::nullopt;
+            Notice notice{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), {}, 0};
+            if (notice.code == BKN_PAGESELECTED) {
+                notice.record = *static_cast<PAGESELECTNOTIFY*>(PVOIDFROMMP(mp2));
+                notice.top_then = LONGFROMMR(
+                    WinSendMsg(notice.record.hwndBook, BKM_QUERYPAGEID, MPVOID, MPFROM2SHORT(BKA_TOP, 0)));
+            }
+            notices.push_back(notice);
+            return std::nullopt;
+        };
         book = track(WinCreateWindow(owner, WC_NOTEBOOK, "", WS_VISIBLE | WS_TABSTOP, kBookX, kBookY, kBookCx,
                                      kBookCy, owner, HWND_TOP, kId, nullptr, nullptr));
         ASSERT_NE(book, NULLHANDLE);
@@ -126,7 +120,7 @@ class Notebook : public PlatformTest {
     }
     std::vector<ULONG> turns() const {
         std::vector<ULONG> out;
-        for (const Notice& n : g_notices) {
+        for (const Notice& n : notices) {
             EXPECT_EQ(n.id, kId);
             EXPECT_EQ(n.code, BKN_PAGESELECTED);
             EXPECT_EQ(n.record.hwndBook, book);
@@ -163,6 +157,8 @@ class Notebook : public PlatformTest {
         pump();
     }
 
+    test_support::RecordingOwner recording;
+    std::vector<Notice> notices;  // the WM_CONTROL the owner got, in order
     HWND owner = NULLHANDLE;
     HWND book = NULLHANDLE;
 
@@ -186,7 +182,7 @@ TEST_F(Notebook, InsertsFirstLastNextAndPrevious) {
     EXPECT_EQ(page_id(BKA_PREV, d), c);
     EXPECT_EQ(page_id(BKA_PREV, c), 0u);
     EXPECT_EQ(page_id(BKA_NEXT, b), 0u);
-    EXPECT_TRUE(g_notices.empty()) << "inserting turns no page";
+    EXPECT_TRUE(notices.empty()) << "inserting turns no page";
 }
 
 TEST_F(Notebook, PageDataAndTextsAreKeptAndCopied) {
@@ -252,7 +248,7 @@ TEST_F(Notebook, UnknownPageIdsAreRefused) {
     EXPECT_EQ(insert(0, 0x7000), 0u) << "no place";
     EXPECT_EQ(send(BKM_SETPAGEWINDOWHWND, MPFROMLONG(page), MPFROMHWND(0xFFF0)), FALSE) << "no such window";
     EXPECT_EQ(ids(), std::vector<ULONG>{page});
-    EXPECT_TRUE(g_notices.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(Notebook, PageIdsSurviveDeletes) {
@@ -375,9 +371,9 @@ TEST_F(Notebook, ClicksOnTabsAndTurnButtonsTurnAndNotify) {
     pump();
 
     click(middle(tab_on_desktop(2)));
-    ASSERT_EQ(g_notices.size(), 1u);
-    EXPECT_EQ(g_notices[0].record.ulPageIdCur, p1);
-    EXPECT_EQ(g_notices[0].record.ulPageIdNew, p3);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].record.ulPageIdCur, p1);
+    EXPECT_EQ(notices[0].record.ulPageIdNew, p3);
     EXPECT_EQ(top(), p3);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), book) << "a click on a tab focuses the notebook";
     EXPECT_TRUE(WinIsWindowVisible(w3));
@@ -424,7 +420,7 @@ TEST_F(Notebook, KeysTurnPagesFromTheNotebookAndFromItsPages) {
 
     // Keys a page's client hands on: Alt+PageDown turns, even from the page being hidden, whose
     // focus goes to the notebook; arrows and other keys are not the notebook's then.
-    g_notices.clear();
+    notices.clear();
     WinSetFocus(HWND_DESKTOP, w2);
     const auto forwarded = [&](USHORT flags, USHORT virtual_key) {
         return send(WM_CHAR, MPFROMSH2CH(flags | KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, virtual_key));

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/clock.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
 
@@ -22,7 +24,6 @@ using pm::core::Clock;
 using test_support::desktop_rect;
 using test_support::screen_pixel;
 
-constexpr PCSZ kOwnerClass = "ScrollBarTest.Owner";
 constexpr ULONG kBarId = 42;
 
 // One WM_VSCROLL / WM_HSCROLL the owner received.
@@ -37,21 +38,6 @@ struct Scroll {
 std::ostream& operator<<(std::ostream& out, const Scroll& s) {
     return out << (s.msg == WM_VSCROLL ? "V" : "H") << "(id " << s.id << ", pos " << s.position << ", cmd "
                << s.command << ")";
-}
-
-std::vector<Scroll> g_scrolls;
-SHORT g_page = 0;  // when non-zero, the owner moves the bar by this much on a page command
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg != WM_VSCROLL && msg != WM_HSCROLL) return test_support::canvas_proc(hwnd, msg, mp1, mp2);
-    const Scroll scroll{msg, SHORT1FROMMP(mp1), static_cast<SHORT>(SHORT1FROMMP(mp2)), SHORT2FROMMP(mp2)};
-    g_scrolls.push_back(scroll);
-    if (g_page != 0 && (scroll.command == SB_PAGEUP || scroll.command == SB_PAGEDOWN)) {
-        const HWND bar = WinWindowFromID(hwnd, scroll.id);
-        const auto delta = static_cast<SHORT>(scroll.command == SB_PAGEUP ? -g_page : g_page);
-        WinSendMsg(bar, SBM_SETPOS, MPFROMSHORT(scroll.position + delta), MPVOID);
-    }
-    return nullptr;
 }
 
 SHORT query_pos(HWND bar) {
@@ -74,18 +60,23 @@ class ScrollBarTest : public test_support::PlatformTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         pm::controls::register_scroll_bar(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, 100, 100, 400, 300,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 400, 300, test_support::kCanvasRgb));
         ASSERT_NE(owner, NULLHANDLE);
-        g_scrolls.clear();
-        g_page = 0;
+        recording.answer = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> std::optional<MRESULT> {
+            if (page == 0 || (msg != WM_VSCROLL && msg != WM_HSCROLL)) return std::nullopt;
+            const Scroll scroll = scroll_of({msg, mp1, mp2});
+            if (scroll.command == SB_PAGEUP || scroll.command == SB_PAGEDOWN) {
+                const auto delta = static_cast<SHORT>(scroll.command == SB_PAGEUP ? -page : page);
+                WinSendMsg(WinWindowFromID(hwnd, scroll.id), SBM_SETPOS, MPFROMSHORT(scroll.position + delta),
+                           MPVOID);
+            }
+            return std::nullopt;
+        };
     }
     void TearDown() override {
         pm::input::button_released(1);
         pump();
         PlatformTest::TearDown();
-        g_scrolls.clear();
     }
 
     // A bar of the owner at 0..100, position 50; vertical 20 by 200, horizontal 200 by 20.
@@ -120,11 +111,24 @@ class ScrollBarTest : public test_support::PlatformTest {
     }
     std::vector<USHORT> commands() const {
         std::vector<USHORT> out;
-        for (const Scroll& s : g_scrolls) out.push_back(s.command);
+        for (const Scroll& s : scrolls()) out.push_back(s.command);
+        return out;
+    }
+    static Scroll scroll_of(const test_support::OwnerMessage& m) {
+        return {m.msg, m.id(), static_cast<SHORT>(SHORT1FROMMP(m.mp2)), SHORT2FROMMP(m.mp2)};
+    }
+    // The WM_VSCROLL and WM_HSCROLL the owner got, in order.
+    std::vector<Scroll> scrolls() const {
+        std::vector<Scroll> out;
+        for (const test_support::OwnerMessage& m : recording.messages) {
+            if (m.msg == WM_VSCROLL || m.msg == WM_HSCROLL) out.push_back(scroll_of(m));
+        }
         return out;
     }
 
+    test_support::RecordingOwner recording;
     HWND owner = NULLHANDLE;
+    SHORT page = 0;  // when non-zero, the owner moves the bar by this much on a page command
 };
 
 // ---- Range and position ----
@@ -193,7 +197,7 @@ TEST_F(ScrollBarTest, PressesSendTheirCommandsWithThePosition) {
         for (const PressCase& c : kPressCases) {
             SCOPED_TRACE(testing::Message() << c.name << (vertical ? " vertical" : " horizontal"));
             const HWND bar = make_bar(vertical ? SBS_VERT : SBS_HORZ, 50);
-            g_scrolls.clear();
+            recording.forget();
             if (vertical)
                 point_at(bar, 10, 199 - c.along);
             else
@@ -202,7 +206,7 @@ TEST_F(ScrollBarTest, PressesSendTheirCommandsWithThePosition) {
             EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), bar);
             release();
             const ULONG msg = vertical ? WM_VSCROLL : WM_HSCROLL;
-            EXPECT_EQ(g_scrolls,
+            EXPECT_EQ(scrolls(),
                       (std::vector<Scroll>{{msg, kBarId, 50, c.command}, {msg, kBarId, 50, SB_ENDSCROLL}}));
             EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
             EXPECT_EQ(query_pos(bar), 50);  // the owner moves the bar, not the bar itself
@@ -236,19 +240,19 @@ TEST_F(ScrollBarTest, HeldArrowRepeatsOnTheClockWhileThePointerIsOverIt) {
 }
 
 TEST_F(ScrollBarTest, HeldShaftPagesUntilTheThumbReachesThePointer) {
-    g_page = 10;
+    page = 10;
     const HWND bar = make_bar(SBS_VERT, 0);
     point_at(bar, 10, 199 - 120);  // well below the thumb at the top, above the down arrow
     press();
     wait_ms(400);
     for (int i = 0; i < 20; ++i) wait_ms(50);
     release();
-    ASSERT_GE(g_scrolls.size(), 3u);
-    EXPECT_EQ(g_scrolls.back().command, SB_ENDSCROLL);
+    ASSERT_GE(scrolls().size(), 3u);
+    EXPECT_EQ(scrolls().back().command, SB_ENDSCROLL);
     // Each page went on from where the last one left the bar, and it stopped before the end.
-    for (std::size_t i = 0; i + 1 < g_scrolls.size(); ++i) {
-        EXPECT_EQ(g_scrolls[i].command, SB_PAGEDOWN) << i;
-        EXPECT_EQ(g_scrolls[i].position, static_cast<SHORT>(10 * i)) << i;
+    for (std::size_t i = 0; i + 1 < scrolls().size(); ++i) {
+        EXPECT_EQ(scrolls()[i].command, SB_PAGEDOWN) << i;
+        EXPECT_EQ(scrolls()[i].position, static_cast<SHORT>(10 * i)) << i;
     }
     EXPECT_LT(query_pos(bar), 100);
     EXPECT_GT(query_pos(bar), 50);
@@ -260,22 +264,22 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition) {
     const HWND bar = make_bar(SBS_VERT, 0);
     point_at(bar, 10, 199 - 30);  // the thumb, just below the up arrow
     press();
-    EXPECT_TRUE(g_scrolls.empty()) << "a press on the thumb alone sends nothing";
+    EXPECT_TRUE(scrolls().empty()) << "a press on the thumb alone sends nothing";
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), bar);
     point_at(bar, 10, 199 - 80);
     point_at(bar, 10, 199 - 110);
     release();
 
-    ASSERT_GE(g_scrolls.size(), 4u);
-    const std::size_t n = g_scrolls.size();
+    ASSERT_GE(scrolls().size(), 4u);
+    const std::size_t n = scrolls().size();
     SHORT last_track = 0;
     for (std::size_t i = 0; i + 2 < n; ++i) {
-        EXPECT_EQ(g_scrolls[i].command, SB_SLIDERTRACK) << i;
-        EXPECT_GT(g_scrolls[i].position, last_track) << "dragging down moves on towards the last position";
-        last_track = g_scrolls[i].position;
+        EXPECT_EQ(scrolls()[i].command, SB_SLIDERTRACK) << i;
+        EXPECT_GT(scrolls()[i].position, last_track) << "dragging down moves on towards the last position";
+        last_track = scrolls()[i].position;
     }
-    EXPECT_EQ(g_scrolls[n - 2], (Scroll{WM_VSCROLL, kBarId, last_track, SB_SLIDERPOSITION}));
-    EXPECT_EQ(g_scrolls[n - 1], (Scroll{WM_VSCROLL, kBarId, last_track, SB_ENDSCROLL}));
+    EXPECT_EQ(scrolls()[n - 2], (Scroll{WM_VSCROLL, kBarId, last_track, SB_SLIDERPOSITION}));
+    EXPECT_EQ(scrolls()[n - 1], (Scroll{WM_VSCROLL, kBarId, last_track, SB_ENDSCROLL}));
     EXPECT_EQ(query_pos(bar), last_track);
     EXPECT_GT(last_track, 0);
     EXPECT_LT(last_track, 100);
@@ -289,9 +293,9 @@ TEST_F(ScrollBarTest, DraggingPastTheEndStopsAtTheLastPosition) {
     point_at(bar, 400, 10);  // far beyond the right end: the bar holds the pointer
     point_at(bar, 500, 10);
     release();
-    ASSERT_GE(g_scrolls.size(), 3u);
-    EXPECT_EQ(g_scrolls.front(), (Scroll{WM_HSCROLL, kBarId, 100, SB_SLIDERTRACK}));
-    EXPECT_EQ(g_scrolls.size(), 3u) << "no track for a move that does not change the position";
+    ASSERT_GE(scrolls().size(), 3u);
+    EXPECT_EQ(scrolls().front(), (Scroll{WM_HSCROLL, kBarId, 100, SB_SLIDERTRACK}));
+    EXPECT_EQ(scrolls().size(), 3u) << "no track for a move that does not change the position";
     EXPECT_EQ(query_pos(bar), 100);
 }
 
@@ -302,13 +306,13 @@ TEST_F(ScrollBarTest, ThumbSizeShowsTheVisibleShare) {
         SCOPED_TRACE(sized ? "thumb size" : "square thumb");
         const HWND bar = make_bar(SBS_VERT | (sized ? SBS_THUMBSIZE : 0u), 0);
         WinSendMsg(bar, SBM_SETTHUMBSIZE, MPFROM2SHORT(50, 100), MPVOID);
-        g_scrolls.clear();
+        recording.forget();
         point_at(bar, 10, 199 - (20 + 160 / 3));
         press();
         point_at(bar, 10, 199 - (20 + 160 / 3) - 20);
         release();
-        ASSERT_FALSE(g_scrolls.empty());
-        EXPECT_EQ(g_scrolls.front().command, sized ? SB_SLIDERTRACK : SB_PAGEDOWN);
+        ASSERT_FALSE(scrolls().empty());
+        EXPECT_EQ(scrolls().front().command, sized ? SB_SLIDERTRACK : SB_PAGEDOWN);
         WinDestroyWindow(bar);
     }
 }
@@ -333,10 +337,10 @@ TEST_F(ScrollBarTest, KeysSendLineAndPageCommands) {
     };
     for (const Case& c : cases) {
         const HWND bar = make_bar(c.style);
-        g_scrolls.clear();
+        recording.forget();
         WinSendMsg(bar, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, c.key));
         if (c.command == 0) {
-            EXPECT_TRUE(g_scrolls.empty()) << c.key;
+            EXPECT_TRUE(scrolls().empty()) << c.key;
         } else {
             EXPECT_EQ(commands(), (std::vector<USHORT>{c.command, SB_ENDSCROLL})) << c.key;
         }

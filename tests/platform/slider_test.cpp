@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/clock.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
 
@@ -27,9 +29,7 @@ using pm::core::Clock;
 using test_support::desktop_rect;
 using test_support::screen_pixel;
 
-constexpr PCSZ kOwnerClass = "SliderTest.Owner";
 constexpr USHORT kId = 42;
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
 constexpr LONG kSliderX = 20, kSliderY = 20;
 // The owner's background, which the slider takes for its own: unlike any colour it draws with.
 constexpr LONG kBackRgb = test_support::kCanvasRgb;
@@ -47,30 +47,6 @@ std::ostream& operator<<(std::ostream& out, const Notice& n) {
     return out << "{" << n.id << ", " << (n.code <= 4 ? kNames[n.code] : "?") << ", " << n.position << "}";
 }
 
-struct OwnerLog {
-    std::vector<Notice> notices;
-    std::vector<USHORT> keys;  // virtual keys of the WM_CHAR key presses that reached the owner
-    USHORT destroy_on = 0;     // a notification code on which the owner destroys the slider
-};
-OwnerLog g_owner;
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    switch (msg) {
-        case WM_CONTROL: {
-            const Notice notice{SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), static_cast<LONG>(LONGFROMMP(mp2))};
-            g_owner.notices.push_back(notice);
-            if (g_owner.destroy_on != 0 && notice.code == g_owner.destroy_on)
-                WinDestroyWindow(WinWindowFromID(hwnd, notice.id));
-            return nullptr;
-        }
-        case WM_CHAR:
-            if ((SHORT1FROMMP(mp1) & KC_KEYUP) == 0) g_owner.keys.push_back(SHORT2FROMMP(mp2));
-            return MRFROMLONG(TRUE);
-        default:
-            return test_support::canvas_proc(hwnd, msg, mp1, mp2);
-    }
-}
-
 std::uint32_t rgb(LONG color) { return pm::gfx::rgb_of(color); }
 
 class SliderTest : public test_support::PlatformTest {
@@ -79,11 +55,15 @@ class SliderTest : public test_support::PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_slider(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        g_owner = OwnerLog{};
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 400, 420,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 400, 420, kBackRgb));
         ASSERT_NE(owner, NULLHANDLE);
+        recording.answer = [this](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM) -> std::optional<MRESULT> {
+            if (msg == WM_CHAR) return MRFROMLONG(TRUE);
+            if (msg == WM_CONTROL && destroy_on != 0 && SHORT2FROMMP(mp1) == destroy_on) {
+                WinDestroyWindow(WinWindowFromID(hwnd, SHORT1FROMMP(mp1)));
+            }
+            return std::nullopt;
+        };
         ULONG back = kBackRgb;
         WinSetPresParam(owner, PP_BACKGROUNDCOLOR, sizeof back, &back);
         test_support::park_pointer();
@@ -92,7 +72,28 @@ class SliderTest : public test_support::PlatformTest {
         pm::input::button_released(1);
         pump();
         PlatformTest::TearDown();
-        g_owner = OwnerLog{};
+    }
+
+    // The WM_CONTROL the owner got, in order.
+    std::vector<Notice> notices() const {
+        std::vector<Notice> out;
+        for (const test_support::OwnerMessage& m : recording.received(WM_CONTROL)) {
+            out.push_back({m.id(), m.code(), static_cast<LONG>(LONGFROMMP(m.mp2))});
+        }
+        return out;
+    }
+    // The virtual keys of the WM_CHAR key presses that reached the owner.
+    std::vector<USHORT> keys() const {
+        std::vector<USHORT> out;
+        for (const test_support::OwnerMessage& m : recording.received(WM_CHAR)) {
+            if ((SHORT1FROMMP(m.mp1) & KC_KEYUP) == 0) out.push_back(SHORT2FROMMP(m.mp2));
+        }
+        return out;
+    }
+    // Forgets what the owner got and has it destroy no slider.
+    void forget() {
+        recording.forget();
+        destroy_on = 0;
     }
 
     // A slider of the owner with count positions (no control data when count is 0).
@@ -178,7 +179,7 @@ class SliderTest : public test_support::PlatformTest {
     }
     std::vector<Notice> notices_but_focus() const {
         std::vector<Notice> out;
-        for (const Notice& n : g_owner.notices)
+        for (const Notice& n : notices())
             if (n.code != SLN_SETFOCUS && n.code != SLN_KILLFOCUS) out.push_back(n);
         return out;
     }
@@ -194,6 +195,8 @@ class SliderTest : public test_support::PlatformTest {
         }
     }
 
+    test_support::RecordingOwner recording;
+    USHORT destroy_on = 0;  // a notification code on which the owner destroys the slider
     HWND owner = NULLHANDLE;
     HWND slider = NULLHANDLE;
 };
@@ -291,7 +294,7 @@ TEST_F(SliderTest, SetSliderInfoTellsTheOwnerWhenTheArmMoved) {
     set_position(2);
     set_position(7);
     set_position(4);
-    EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_CHANGE, 2}, {kId, SLN_CHANGE, 4}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, SLN_CHANGE, 2}, {kId, SLN_CHANGE, 4}}));
 }
 
 // ---- Control data ----
@@ -347,7 +350,7 @@ TEST_F(SliderTest, TheArmSetInPixelsRestsThereUnlessItSnaps) {
         const LONG travel =
             static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(slider, SLM_QUERYSLIDERINFO, pixels, MPVOID)));
         EXPECT_EQ(travel, offset_of(4));
-        g_owner = OwnerLog{};
+        forget();
         const LONG near_three = offset_of(3) - 4;
         EXPECT_TRUE(send(SLM_SETSLIDERINFO, pixels, MPFROMSHORT(near_three)));
         EXPECT_EQ(position(), 3);
@@ -356,7 +359,7 @@ TEST_F(SliderTest, TheArmSetInPixelsRestsThereUnlessItSnaps) {
         EXPECT_EQ(arm_pixels(), 0);
         EXPECT_TRUE(send(SLM_SETSLIDERINFO, pixels, MPFROMSHORT(9999)));
         EXPECT_EQ(arm_pixels(), travel);
-        EXPECT_EQ(g_owner.notices,
+        EXPECT_EQ(notices(),
                   (std::vector<Notice>{{kId, SLN_CHANGE, 3}, {kId, SLN_CHANGE, 0}, {kId, SLN_CHANGE, 4}}));
         WinDestroyWindow(slider);
     }
@@ -413,7 +416,7 @@ TEST_F(SliderTest, DraggingTheArmTracksThenTellsTheChangeOnRelease) {
     for (const StyleCase& c : kStyles) {
         SCOPED_TRACE(c.name);
         make(c.style, 5);
-        g_owner = OwnerLog{};
+        forget();
         point_along(along_of_position(0), band_middle());
         press();
         EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), slider);
@@ -422,11 +425,11 @@ TEST_F(SliderTest, DraggingTheArmTracksThenTellsTheChangeOnRelease) {
         EXPECT_EQ(position(), 3) << "the arm's position follows the drag";
         release();
         EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
-        EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_SETFOCUS, 0},
-                                                        {kId, SLN_SLIDERTRACK, 1},
-                                                        {kId, SLN_SLIDERTRACK, 2},
-                                                        {kId, SLN_SLIDERTRACK, 3},
-                                                        {kId, SLN_CHANGE, 3}}));
+        EXPECT_EQ(notices(), (std::vector<Notice>{{kId, SLN_SETFOCUS, 0},
+                                                  {kId, SLN_SLIDERTRACK, 1},
+                                                  {kId, SLN_SLIDERTRACK, 2},
+                                                  {kId, SLN_SLIDERTRACK, 3},
+                                                  {kId, SLN_CHANGE, 3}}));
         EXPECT_EQ(position(), 3);
         EXPECT_EQ(arm_pixels(), offset_of(3));
         WinDestroyWindow(slider);
@@ -437,7 +440,7 @@ TEST_F(SliderTest, DraggingTheArmTracksThenTellsTheChangeOnRelease) {
 TEST_F(SliderTest, ADragThatEndsWhereItBeganTellsNoChange) {
     make(SLS_HORIZONTAL, 5);
     set_position(2);
-    g_owner = OwnerLog{};
+    forget();
     const LONG grab = along_of_position(2) + 2;  // off the arm's middle: the arm keeps the grab
     point_along(grab, band_middle());
     press();
@@ -455,7 +458,7 @@ TEST_F(SliderTest, ADragThatEndsWhereItBeganTellsNoChange) {
 TEST_F(SliderTest, DraggingPastTheEndsStopsThere) {
     make(SLS_HORIZONTAL, 5);
     set_position(2);
-    g_owner = OwnerLog{};
+    forget();
     point_along(along_of_position(2), band_middle());
     press();
     point_along(-200, 300);  // far out of the window: the slider holds the pointer
@@ -471,7 +474,7 @@ TEST_F(SliderTest, WithoutSnapTheArmRestsWhereItIsLetGoAndWithSnapOnAPosition) {
     for (const bool snap : {false, true}) {
         SCOPED_TRACE(snap ? "snap to increment" : "free");
         make(SLS_HORIZONTAL | (snap ? SLS_SNAPTOINCREMENT : 0u), 5);
-        g_owner = OwnerLog{};
+        forget();
         const LONG between = offset_of(1) + (offset_of(2) - offset_of(1)) / 2 - 3;  // nearer 1 than 2
         point_along(along_of_position(0), band_middle());
         press();
@@ -482,7 +485,7 @@ TEST_F(SliderTest, WithoutSnapTheArmRestsWhereItIsLetGoAndWithSnapOnAPosition) {
         EXPECT_EQ(notices_but_focus(),
                   (std::vector<Notice>{{kId, SLN_SLIDERTRACK, 1}, {kId, SLN_CHANGE, 1}}));
         // The next key moves on from where the arm is, to the next position.
-        g_owner = OwnerLog{};
+        forget();
         key(VK_RIGHT);
         EXPECT_EQ(position(), 2);
         EXPECT_EQ(arm_pixels(), offset_of(2));
@@ -498,7 +501,7 @@ TEST_F(SliderTest, AClickOnTheShaftMovesTheArmOnePositionTowardThePointer) {
         SCOPED_TRACE(c.name);
         make(c.style, 5);
         set_position(2);
-        g_owner = OwnerLog{};
+        forget();
         const LONG beyond = along_of_position(4), before = along_of_position(0);
         click_along(beyond, band_middle());
         EXPECT_EQ(position(), 3);
@@ -518,12 +521,12 @@ TEST_F(SliderTest, AClickOutsideTheBandOnlyTakesTheFocus) {
     make(SLS_HORIZONTAL, 5);
     set_runtime_scale();
     set_position(2);
-    g_owner = OwnerLog{};
+    forget();
     const SliderLayout l = layout();
     click_along(along_of_position(4), (l.texts.begin + l.texts.end) / 2);  // on the text "10"
     EXPECT_EQ(position(), 2);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), slider);
-    EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_SETFOCUS, 2}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, SLN_SETFOCUS, 2}}));
 }
 
 // ---- Keys ----
@@ -562,18 +565,18 @@ TEST_F(SliderTest, ArrowKeysAlongTheShaftMoveTheArmAndTheOthersGoToTheOwner) {
         set_position(c.from);
         WinSetFocus(HWND_DESKTOP, slider);
         pump();
-        g_owner = OwnerLog{};
+        forget();
         key(c.key);
         if (c.to < 0) {
             EXPECT_EQ(position(), c.from);
-            EXPECT_EQ(g_owner.keys, std::vector<USHORT>{c.key});
-            EXPECT_EQ(g_owner.notices, std::vector<Notice>{});
+            EXPECT_EQ(keys(), std::vector<USHORT>{c.key});
+            EXPECT_EQ(notices(), std::vector<Notice>{});
         } else {
             EXPECT_EQ(position(), c.to);
-            EXPECT_EQ(g_owner.keys, std::vector<USHORT>{}) << "the slider keeps its keys, at the ends too";
+            EXPECT_EQ(keys(), std::vector<USHORT>{}) << "the slider keeps its keys, at the ends too";
             const std::vector<Notice> expected =
                 c.to == c.from ? std::vector<Notice>{} : std::vector<Notice>{{kId, SLN_CHANGE, c.to}};
-            EXPECT_EQ(g_owner.notices, expected);
+            EXPECT_EQ(notices(), expected);
         }
         WinDestroyWindow(slider);
         pump();
@@ -583,12 +586,12 @@ TEST_F(SliderTest, ArrowKeysAlongTheShaftMoveTheArmAndTheOthersGoToTheOwner) {
 TEST_F(SliderTest, FocusChangesAreTold) {
     make(SLS_HORIZONTAL, 5);
     set_position(1);
-    g_owner = OwnerLog{};
+    forget();
     WinSetFocus(HWND_DESKTOP, slider);
     pump();
     WinSetFocus(HWND_DESKTOP, owner);
     pump();
-    EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_SETFOCUS, 1}, {kId, SLN_KILLFOCUS, 1}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, SLN_SETFOCUS, 1}, {kId, SLN_KILLFOCUS, 1}}));
 }
 
 TEST_F(SliderTest, LosingTheFocusEndsADrag) {
@@ -596,11 +599,11 @@ TEST_F(SliderTest, LosingTheFocusEndsADrag) {
     point_along(along_of_position(0), band_middle());
     press();
     point_along(along_of_position(2), band_middle());
-    g_owner = OwnerLog{};
+    forget();
     WinSetFocus(HWND_DESKTOP, owner);
     pump();
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
-    EXPECT_EQ(g_owner.notices, (std::vector<Notice>{{kId, SLN_CHANGE, 2}, {kId, SLN_KILLFOCUS, 2}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, SLN_CHANGE, 2}, {kId, SLN_KILLFOCUS, 2}}));
     point_along(along_of_position(4), band_middle());
     release();
     EXPECT_EQ(position(), 2);
@@ -615,7 +618,7 @@ TEST_F(SliderTest, ReadOnlyAndDisabledSlidersTakeNoInput) {
         set_position(2);
         WinSetFocus(HWND_DESKTOP, owner);
         pump();
-        g_owner = OwnerLog{};
+        forget();
         point_along(along_of_position(2), band_middle());  // the arm
         press();
         EXPECT_EQ(WinQueryCapture(HWND_DESKTOP), NULLHANDLE);
@@ -624,9 +627,9 @@ TEST_F(SliderTest, ReadOnlyAndDisabledSlidersTakeNoInput) {
         click_along(along_of_position(0), band_middle());  // the shaft
         EXPECT_NE(WinQueryFocus(HWND_DESKTOP), slider) << "a click does not take the focus";
         WinSendMsg(slider, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_RIGHT));
-        EXPECT_EQ(g_owner.keys, std::vector<USHORT>{VK_RIGHT}) << "its keys go on to the owner";
+        EXPECT_EQ(keys(), std::vector<USHORT>{VK_RIGHT}) << "its keys go on to the owner";
         EXPECT_EQ(position(), 2);
-        EXPECT_EQ(g_owner.notices, std::vector<Notice>{});
+        EXPECT_EQ(notices(), std::vector<Notice>{});
         WinDestroyWindow(slider);
         pump();
     }
@@ -642,8 +645,8 @@ TEST_F(SliderTest, AnOwnerMayDestroyTheSliderWhileItIsTold) {
     for (const Case& c : std::vector<Case>{{"on a track", SLN_SLIDERTRACK}, {"on the change", SLN_CHANGE}}) {
         SCOPED_TRACE(c.name);
         make(SLS_HORIZONTAL, 5);
-        g_owner = OwnerLog{};
-        g_owner.destroy_on = c.code;
+        forget();
+        destroy_on = c.code;
         point_along(along_of_position(0), band_middle());
         press();
         point_along(along_of_position(2), band_middle());
@@ -655,14 +658,14 @@ TEST_F(SliderTest, AnOwnerMayDestroyTheSliderWhileItIsTold) {
         make(SLS_HORIZONTAL, 5);
         WinSetFocus(HWND_DESKTOP, slider);
         pump();
-        g_owner = OwnerLog{};
-        g_owner.destroy_on = SLN_CHANGE;
+        forget();
+        destroy_on = SLN_CHANGE;
         key(key_code);
         EXPECT_FALSE(WinIsWindow(hab, slider));
     }
     make(SLS_HORIZONTAL, 5);
-    g_owner = OwnerLog{};
-    g_owner.destroy_on = SLN_CHANGE;
+    forget();
+    destroy_on = SLN_CHANGE;
     click_along(along_of_position(4), band_middle());
     EXPECT_FALSE(WinIsWindow(hab, slider));
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/pointer.h"
 #include "gfx/colors.h"
 #include "input/input.h"
+#include "recording_owner.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
 
@@ -23,12 +25,12 @@ namespace {
 using pm::core::Clock;
 using test_support::Box;
 using test_support::kCanvasRgb;
+using test_support::kOwnerX;
+using test_support::kOwnerY;
 using test_support::pixels_box;
 using test_support::screen_pixel;
 
-constexpr PCSZ kOwnerClass = "ValueSetTestOwner";
 constexpr USHORT kId = 77;
-constexpr LONG kOwnerX = 100, kOwnerY = 100;
 constexpr LONG kSetX = 20, kSetY = 20;
 // Three rows by four columns over 200 by 150 pixels: cells of 50 by 50, each item 44 by 44
 // inside the room its selection frame takes.
@@ -44,26 +46,10 @@ struct Notice {
     USHORT column;
     bool operator==(const Notice&) const = default;
 };
-std::vector<Notice> g_notices;
-std::vector<OWNERITEM> g_drawn;  // WM_DRAWITEM records as the owner received them
 constexpr LONG kOwnerFill = 0x40E0A0;
 
 std::ostream& operator<<(std::ostream& out, const Notice& n) {
     return out << "{" << n.id << ", " << n.code << ", " << n.row << ", " << n.column << "}";
-}
-
-MRESULT owner_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == WM_CONTROL) {
-        g_notices.push_back({SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), SHORT1FROMMP(mp2), SHORT2FROMMP(mp2)});
-        return nullptr;
-    }
-    if (msg == WM_DRAWITEM) {
-        auto* item = static_cast<OWNERITEM*>(mp2);
-        g_drawn.push_back(*item);
-        WinFillRect(item->hps, &item->rclItem, kOwnerFill);
-        return MRFROMLONG(TRUE);
-    }
-    return test_support::canvas_proc(hwnd, msg, mp1, mp2);
 }
 
 MPARAM at(USHORT row, USHORT column) { return MPFROM2SHORT(row, column); }
@@ -74,13 +60,16 @@ class ValueSet : public test_support::PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), pm::core::ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
         pm::controls::register_value_set(hab);
-        ASSERT_TRUE(WinRegisterClass(hab, kOwnerClass, owner_proc, 0, 0));
-        g_notices.clear();
-        g_drawn.clear();
         Clock::advance(std::chrono::seconds(10));  // no double click with an earlier test's click
-        owner = track(WinCreateWindow(HWND_DESKTOP, kOwnerClass, "", WS_VISIBLE, kOwnerX, kOwnerY, 300, 250,
-                                      NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        owner = track(recording.create(hab, 300, 250, kCanvasRgb));
         ASSERT_NE(owner, NULLHANDLE);
+        recording.answer = [this](HWND, ULONG msg, MPARAM, MPARAM mp2) -> std::optional<MRESULT> {
+            if (msg != WM_DRAWITEM) return std::nullopt;
+            auto* item = static_cast<OWNERITEM*>(mp2);
+            drawn_items.push_back(*item);
+            WinFillRect(item->hps, &item->rclItem, kOwnerFill);
+            return MRFROMLONG(TRUE);
+        };
         test_support::park_pointer();
     }
 
@@ -142,6 +131,17 @@ class ValueSet : public test_support::PlatformTest {
         test_support::park_pointer();
     }
 
+    // The WM_CONTROL the owner got, in order.
+    std::vector<Notice> notices() const {
+        std::vector<Notice> out;
+        for (const test_support::OwnerMessage& m : recording.received(WM_CONTROL)) {
+            out.push_back({m.id(), m.code(), SHORT1FROMMP(m.mp2), SHORT2FROMMP(m.mp2)});
+        }
+        return out;
+    }
+
+    test_support::RecordingOwner recording;
+    std::vector<OWNERITEM> drawn_items;  // WM_DRAWITEM records as the owner received them
     HWND owner = NULLHANDLE;
     HWND set = NULLHANDLE;
 };
@@ -259,7 +259,7 @@ TEST_F(ValueSet, SelectItemRefusesDisabledAndOffGridItemsAndNotifiesMoves) {
     EXPECT_EQ(send(VM_SELECTITEM, at(0, 0)), FALSE);
     EXPECT_EQ(send(VM_SELECTITEM, at(3, 5)), FALSE);
     EXPECT_EQ(selected(), (Notice{0, 0, 2, 3}));
-    EXPECT_EQ(g_notices, (std::vector<Notice>{{kId, VN_SELECT, 2, 3}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, VN_SELECT, 2, 3}}));
 }
 
 // ---- Pointer and keyboard ----
@@ -270,15 +270,16 @@ TEST_F(ValueSet, ButtonOneSelectsTakesTheFocusAndDoubleClickChooses) {
     pump();
     click(middle_of(2, 3));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), set);
-    EXPECT_EQ(g_notices, (std::vector<Notice>{{kId, VN_SETFOCUS, 0, 0}, {kId, VN_SELECT, 2, 3}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, VN_SETFOCUS, 0, 0}, {kId, VN_SELECT, 2, 3}}));
 
-    g_notices.clear();
+    recording.forget();
     click(middle_of(2, 3));  // the same item again
     click(middle_of(1, 1));  // a disabled one
     const RECTL gap = item_on_desktop(3, 1);
     click(POINTL{gap.xRight + 1, gap.yBottom + 2});  // between two items' frames: still item (3, 1)
     click(middle_of(3, 4), true);
-    EXPECT_EQ(g_notices, (std::vector<Notice>{{kId, VN_SELECT, 3, 1}, {kId, VN_SELECT, 3, 4}, {kId, VN_ENTER, 3, 4}}));
+    EXPECT_EQ(notices(),
+              (std::vector<Notice>{{kId, VN_SELECT, 3, 1}, {kId, VN_SELECT, 3, 4}, {kId, VN_ENTER, 3, 4}}));
     EXPECT_EQ(selected(), (Notice{0, 0, 3, 4}));
 }
 
@@ -325,13 +326,13 @@ TEST_F(ValueSet, KeysMoveTheSelectionSkippingDisabledItemsAndStoppingAtEdges) {
     }
     // One VN_SELECT per move, none for the keys that went nowhere.
     LONG moves = 0;
-    for (const Notice& n : g_notices) moves += n.code == VN_SELECT ? 1 : 0;
+    for (const Notice& n : notices()) moves += n.code == VN_SELECT ? 1 : 0;
     EXPECT_EQ(moves, 9);
 
-    g_notices.clear();
+    recording.forget();
     key(VK_ENTER);
     key(VK_SPACE);
-    EXPECT_EQ(g_notices, (std::vector<Notice>{{kId, VN_ENTER, 1, 3}, {kId, VN_ENTER, 1, 3}}));
+    EXPECT_EQ(notices(), (std::vector<Notice>{{kId, VN_ENTER, 1, 3}, {kId, VN_ENTER, 1, 3}}));
 }
 
 TEST_F(ValueSet, DisabledValueSetIgnoresPointerAndKeys) {
@@ -341,7 +342,7 @@ TEST_F(ValueSet, DisabledValueSetIgnoresPointerAndKeys) {
     key(VK_DOWN);
     key(VK_ENTER);
     EXPECT_EQ(selected(), (Notice{0, 0, 0, 0}));
-    for (const Notice& n : g_notices) EXPECT_TRUE(n.code == VN_SETFOCUS || n.code == VN_KILLFOCUS) << n;
+    for (const Notice& n : notices()) EXPECT_TRUE(n.code == VN_SETFOCUS || n.code == VN_KILLFOCUS) << n;
 }
 
 // ---- Drawing ----
@@ -513,9 +514,9 @@ TEST_F(ValueSet, OwnerDrawItemsAreDrawnByTheOwnerInsideTheFrame) {
     send(VM_SETITEM, at(2, 3), MPFROMLONG(0xBEEF));
     send(VM_SELECTITEM, at(2, 3));
     show();
-    ASSERT_EQ(g_drawn.size(), std::size_t{kRows} * kColumns);
+    ASSERT_EQ(drawn_items.size(), std::size_t{kRows} * kColumns);
     const OWNERITEM* drawn = nullptr;
-    for (const OWNERITEM& record : g_drawn) {
+    for (const OWNERITEM& record : drawn_items) {
         if (record.idItem == static_cast<LONG>(LONGFROMMP(at(2, 3)))) drawn = &record;
     }
     ASSERT_NE(drawn, nullptr);
