@@ -31,7 +31,7 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_sta
 TSAN_TESTS := ^(ThreadTest|MutexSem|CritSec|AtomThreads|BlockedGetMsg|QueueHandles|ZeqThreads|ZeqInitRuntime|ZeqRegistry)\.|Thread|^MessageLoop\.SentMessages|^(DialogBox|MessageBox)\.BadCalls
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
 
-FORMAT_DIRS := $(wildcard platform app runtime tools tests bench fuzz)
+FORMAT_DIRS := $(wildcard formats platform app runtime tools tests bench fuzz)
 
 .DEFAULT_GOAL := build
 .PHONY: setup build run test asan test-asan tsan test-tsan bench fuzz format clean

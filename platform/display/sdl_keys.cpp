@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 
 namespace pm::display {
 
@@ -154,6 +154,6 @@ USHORT character_of_key(SDL_Keycode key, Uint16 modifiers) {
     return cp850_of(static_cast<char32_t>(key));
 }
 
-UCHAR cp850_of(char32_t character) { return gfx::unicode_to_cp850(character); }
+UCHAR cp850_of(char32_t character) { return formats::unicode_to_cp850(character); }
 
 }  // namespace pm::display

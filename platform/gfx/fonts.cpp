@@ -11,7 +11,7 @@
 #include <memory>
 #include <mutex>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 #include "gfx/font_faces.h"
 
 namespace pm::gfx {
@@ -127,7 +127,7 @@ Font::Font(const FontName& name) {
     FT_Face face = cairo_ft_scaled_font_lock_face(scaled_font_.get());
     if (face == nullptr) return;
     for (unsigned byte = 0; byte < glyphs_.size(); ++byte) {
-        glyphs_[byte] = FT_Get_Char_Index(face, cp850_to_unicode(static_cast<unsigned char>(byte)));
+        glyphs_[byte] = FT_Get_Char_Index(face, formats::cp850_to_unicode(static_cast<unsigned char>(byte)));
     }
     for (unsigned long& glyph : glyphs_) {
         if (glyph == 0) glyph = glyphs_[kDefaultChar];

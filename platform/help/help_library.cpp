@@ -6,15 +6,16 @@
 #include <string_view>
 #include <system_error>
 
-#include "gfx/code_page.h"
+#include "formats/byte_reader.h"
+#include "formats/code_page_850.h"
 #include "help/help_format.h"
-#include "res/byte_reader.h"
 
 namespace pm::help {
 namespace {
 
-using res::ByteReader;
-using res::Bytes;
+using formats::ByteReader;
+using formats::Bytes;
+using formats::inside;
 
 struct Header {
     std::uint16_t panel_count = 0;
@@ -41,16 +42,15 @@ OpenError read_header(Bytes file, Header& header) {
     if (!std::ranges::equal(magic, format::kMagic)) return OpenError::bad_magic;
     if (version != format::kVersion) return OpenError::bad_version;
     const bool tables_inside =
-        res::inside(file, header.panels_at, std::uint64_t{header.panel_count} * format::kPanelRecordSize) &&
-        res::inside(file, header.contents_at,
-                    std::uint64_t{header.panel_count} * format::kContentsRecordSize) &&
-        res::inside(file, header.index_at, std::uint64_t{header.index_count} * format::kIndexRecordSize);
+        inside(file, header.panels_at, std::uint64_t{header.panel_count} * format::kPanelRecordSize) &&
+        inside(file, header.contents_at, std::uint64_t{header.panel_count} * format::kContentsRecordSize) &&
+        inside(file, header.index_at, std::uint64_t{header.index_count} * format::kIndexRecordSize);
     return tables_inside ? OpenError::none : OpenError::bad_offset;
 }
 
 // The text at [offset, offset + size) of the file; false when it lies past the end.
 bool text_at(Bytes file, std::uint32_t offset, std::uint32_t size, std::string& text) {
-    if (!res::inside(file, offset, size)) return false;
+    if (!inside(file, offset, size)) return false;
     const Bytes bytes = file.subspan(offset, size);
     text.assign(bytes.begin(), bytes.end());
     return true;
@@ -165,7 +165,7 @@ OpenError read_panel_table(Bytes file, const Header& header, std::vector<Panel>&
         }
         panel.level = static_cast<std::uint8_t>(level);
         if (!text_at(file, heading_offset, heading_size, panel.heading) ||
-            !res::inside(file, body_offset, body_size)) {
+            !inside(file, body_offset, body_size)) {
             return OpenError::bad_offset;
         }
         bodies.push_back(file.subspan(body_offset, body_size));
@@ -228,7 +228,7 @@ OpenError read_index(Bytes file, const Header& header, std::span<const Panel> by
 
 // A character of code page 850 text with the case of Latin letters folded, for sorting.
 char32_t folded(char byte) {
-    const char32_t character = gfx::cp850_to_unicode(static_cast<unsigned char>(byte));
+    const char32_t character = formats::cp850_to_unicode(static_cast<unsigned char>(byte));
     const bool upper = (character >= U'A' && character <= U'Z') ||
                        (character >= 0xC0 && character <= 0xDE && character != 0xD7);
     return upper ? character + 0x20 : character;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "pm/types.h"
-#include "res/byte_reader.h"
+#include "res/resource_table.h"
 
 namespace pm::help {
 

@@ -4,31 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "formats/byte_writer.h"
 #include "help/help_format.h"
 
 namespace pm::help {
 namespace {
 
-// Little-endian numbers and bytes appended to a buffer.
-class ByteWriter {
-  public:
-    std::size_t size() const { return bytes_.size(); }
-    std::vector<unsigned char> take() { return std::move(bytes_); }
-
-    void put8(std::uint8_t value) { bytes_.push_back(value); }
-    void put16(std::uint16_t value) {
-        put8(static_cast<std::uint8_t>(value));
-        put8(static_cast<std::uint8_t>(value >> 8));
-    }
-    void put32(std::uint32_t value) {
-        put16(static_cast<std::uint16_t>(value));
-        put16(static_cast<std::uint16_t>(value >> 16));
-    }
-    void put_bytes(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
-
-  private:
-    std::vector<unsigned char> bytes_;
-};
+using formats::ByteWriter;
 
 // Where a piece of text or a body went in the data area that follows the tables.
 struct Place {
@@ -38,25 +20,25 @@ struct Place {
 
 void write_run(ByteWriter& out, const Run& run) {
     if (run.kind != RunKind::text) {
-        out.put8(static_cast<std::uint8_t>(run.kind));
-        if (run.kind == RunKind::list_start) out.put8(static_cast<std::uint8_t>(run.list));
-        if (run.kind == RunKind::link_start) out.put16(run.target);
+        out.u8(static_cast<std::uint8_t>(run.kind));
+        if (run.kind == RunKind::list_start) out.u8(static_cast<std::uint8_t>(run.list));
+        if (run.kind == RunKind::link_start) out.u16(run.target);
         return;
     }
     std::string_view rest = run.text;
     while (!rest.empty()) {
         const std::string_view piece = rest.substr(0, format::kMaxTextRun);
         rest.remove_prefix(piece.size());
-        out.put8(static_cast<std::uint8_t>(RunKind::text));
-        out.put8(static_cast<std::uint8_t>(run.emphasis));
-        out.put16(static_cast<std::uint16_t>(piece.size()));
-        out.put_bytes(piece);
+        out.u8(static_cast<std::uint8_t>(RunKind::text));
+        out.u8(static_cast<std::uint8_t>(run.emphasis));
+        out.u16(static_cast<std::uint16_t>(piece.size()));
+        out.append(piece);
     }
 }
 
 Place write_text(ByteWriter& out, std::string_view text) {
     const Place place{static_cast<std::uint32_t>(out.size()), static_cast<std::uint32_t>(text.size())};
-    out.put_bytes(text);
+    out.append(text);
     return place;
 }
 
@@ -78,7 +60,7 @@ std::vector<unsigned char> write_library(const Document& document) {
 
     // The data area first, behind room for the header and the tables.
     ByteWriter out;
-    for (std::size_t i = 0; i < data_at; ++i) out.put8(0);
+    out.pad_to(data_at);
     const Place title = write_text(out, document.title);
     std::vector<Place> headings;
     std::vector<Place> bodies;
@@ -95,35 +77,35 @@ std::vector<unsigned char> write_library(const Document& document) {
     std::vector<unsigned char> bytes = out.take();
 
     ByteWriter tables;
-    for (const unsigned char byte : format::kMagic) tables.put8(byte);
-    tables.put16(format::kVersion);
-    tables.put16(static_cast<std::uint16_t>(panel_count));
-    tables.put32(static_cast<std::uint32_t>(index_count));
-    tables.put32(title.offset);
-    tables.put32(title.size);
-    tables.put32(static_cast<std::uint32_t>(panels_at));
-    tables.put32(static_cast<std::uint32_t>(contents_at));
-    tables.put32(static_cast<std::uint32_t>(index_at));
+    for (const unsigned char byte : format::kMagic) tables.u8(byte);
+    tables.u16(format::kVersion);
+    tables.u16(static_cast<std::uint16_t>(panel_count));
+    tables.u32(static_cast<std::uint32_t>(index_count));
+    tables.u32(title.offset);
+    tables.u32(title.size);
+    tables.u32(static_cast<std::uint32_t>(panels_at));
+    tables.u32(static_cast<std::uint32_t>(contents_at));
+    tables.u32(static_cast<std::uint32_t>(index_at));
 
     std::vector<std::size_t> by_id(panel_count);
     for (std::size_t i = 0; i < panel_count; ++i) by_id[i] = i;
     std::ranges::stable_sort(by_id, {}, [&](std::size_t i) { return document.panels[i].id; });
     for (const std::size_t i : by_id) {
         const Panel& panel = document.panels[i];
-        tables.put16(panel.id);
-        tables.put16(panel.level);
-        tables.put32(headings[i].offset);
-        tables.put32(headings[i].size);
-        tables.put32(bodies[i].offset);
-        tables.put32(bodies[i].size);
+        tables.u16(panel.id);
+        tables.u16(panel.level);
+        tables.u32(headings[i].offset);
+        tables.u32(headings[i].size);
+        tables.u32(bodies[i].offset);
+        tables.u32(bodies[i].size);
     }
-    for (const Panel& panel : document.panels) tables.put16(panel.id);
+    for (const Panel& panel : document.panels) tables.u16(panel.id);
     for (std::size_t i = 0; i < index_count; ++i) {
-        tables.put32(texts[i].offset);
-        tables.put32(texts[i].size);
-        tables.put32(primaries[i].offset);
-        tables.put32(primaries[i].size);
-        tables.put16(document.index[i].panel);
+        tables.u32(texts[i].offset);
+        tables.u32(texts[i].size);
+        tables.u32(primaries[i].offset);
+        tables.u32(primaries[i].size);
+        tables.u16(document.index[i].panel);
     }
     const std::vector<unsigned char> head = tables.take();
     std::ranges::copy(head, bytes.begin());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pm/bitmap_file.h"
-#include "res/byte_reader.h"
+#include "res/resource_table.h"
 
 namespace pm::res {
 

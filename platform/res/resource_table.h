@@ -6,10 +6,15 @@
 // long as the file they point into (the program's own table lives for the whole run).
 #pragma once
 
+#include "formats/byte_reader.h"
 #include "pm/resources.h"
-#include "res/byte_reader.h"
 
 namespace pm::res {
+
+// Resources are read with the formats' reader.
+using formats::ByteReader;
+using formats::Bytes;
+using formats::inside;
 
 // The bytes of resource (type, id) of module hmod in *bytes: NO_ERROR, ERROR_INVALID_MODULE for
 // a module other than 0, or ERROR_RESOURCE_NOT_FOUND (also for types and ids above 16 bits).

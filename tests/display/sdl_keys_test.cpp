@@ -15,7 +15,7 @@
 
 #include "display/display.h"
 #include "display/sdl_input.h"
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 #include "input/script.h"
 
 namespace pm::input {
@@ -240,7 +240,7 @@ TEST(SdlKeys, CodePage850OfTextCharacters) {
     for (char32_t c = 0x20; c < 0x7F; ++c) EXPECT_EQ(cp850_of(c), c);
     // The upper half round trip: every byte's character comes back as that byte.
     for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
-        EXPECT_EQ(cp850_of(pm::gfx::cp850_to_unicode(static_cast<unsigned char>(byte))), byte) << byte;
+        EXPECT_EQ(cp850_of(formats::cp850_to_unicode(static_cast<unsigned char>(byte))), byte) << byte;
     }
     EXPECT_EQ(cp850_of(U'é'), 0x82);
     EXPECT_EQ(cp850_of(U'ß'), 0xE1);

@@ -1,7 +1,7 @@
 // Code page 850 text in UTF-8, for the tools that print and draw window texts.
-#include "gfx/code_page.h"
-
 #include <gtest/gtest.h>
+
+#include "formats/code_page_850.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ TEST(CodePage, TextInUtf8) {
         {"\xB0\x01", "\xE2\x96\x91\xE2\x98\xBA"},  // a shade and a face: three bytes each
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(pm::gfx::cp850_to_utf8(c.cp850), c.utf8) << c.cp850;
+    for (const auto& c : cases) EXPECT_EQ(formats::cp850_to_utf8(c.cp850), c.utf8) << c.cp850;
 }
 
 }  // namespace

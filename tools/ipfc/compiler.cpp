@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 #include "run_builder.h"
 #include "symbols.h"
 #include "tag.h"
@@ -280,7 +280,7 @@ std::string Compiler::read_line_text(std::string_view what) {
 }
 
 unsigned char Compiler::encode(char32_t character, Position where) const {
-    const unsigned char byte = pm::gfx::unicode_to_cp850(character);
+    const unsigned char byte = formats::unicode_to_cp850(character);
     if (byte == 0)
         throw CompileError(where, "character " + character_name(character) + " is not in code page 850");
     return byte;

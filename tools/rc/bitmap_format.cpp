@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
-#include "byte_writer.h"
+#include "formats/byte_writer.h"
 
 namespace rc {
+
+using formats::ByteWriter;
+
 namespace {
 
 constexpr std::uint32_t kFileHeaderBytes = sizeof(BITMAPFILEHEADER);

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 #include "platform_names.h"
 #include "resource_file.h"
 
@@ -71,7 +71,7 @@ std::string quoted(std::string_view text) {
             std::snprintf(buffer, sizeof buffer, "\\x%02X", byte);
             out += buffer;
         } else {
-            out += pm::gfx::cp850_to_utf8(std::string_view(&c, 1));
+            out += formats::cp850_to_utf8(std::string_view(&c, 1));
         }
     }
     return out + "\"";

@@ -4,9 +4,12 @@
 
 #include <limits>
 
-#include "byte_writer.h"
+#include "formats/byte_writer.h"
 
 namespace rc {
+
+using formats::ByteWriter;
+
 namespace {
 
 bool write_template(ByteWriter& out, const std::vector<MenuItem>& items) {

@@ -1,8 +1,11 @@
 #include "resource_file.h"
 
-#include "byte_writer.h"
+#include "formats/byte_writer.h"
 
 namespace rc {
+
+using formats::ByteWriter;
+
 namespace {
 
 constexpr std::size_t kHeaderBytes = 8;

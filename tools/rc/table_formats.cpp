@@ -1,8 +1,10 @@
 #include "table_formats.h"
 
-#include "byte_writer.h"
+#include "formats/byte_writer.h"
 
 namespace rc {
+
+using formats::ByteWriter;
 
 std::vector<std::uint8_t> write_accel_table(const std::vector<Accelerator>& accelerators) {
     ByteWriter out;

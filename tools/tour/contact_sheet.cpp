@@ -2,14 +2,22 @@
 
 #include <cairo.h>
 
-#include "gfx/cairo_ptr.h"
+#include <memory>
 
 namespace tour {
 
 namespace {
 
-using pm::gfx::CairoPtr;
-using pm::gfx::SurfacePtr;
+// Owners of the sheet's cairo objects.
+template <auto Release>
+struct Releaser {
+    template <typename T>
+    void operator()(T* object) const {
+        Release(object);
+    }
+};
+using CairoPtr = std::unique_ptr<cairo_t, Releaser<cairo_destroy>>;
+using SurfacePtr = std::unique_ptr<cairo_surface_t, Releaser<cairo_surface_destroy>>;
 
 constexpr const char* kFace = "sans-serif";
 constexpr double kTitleSize = 18;

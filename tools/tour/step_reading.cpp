@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 #include "json_reader.h"
 #include "window_names.h"
 
@@ -132,7 +132,7 @@ std::optional<std::string> quick_help(const JsonValue& windows) {
     for (const JsonValue& window : windows.array) {
         if (number_in(window, "parent") == kDesktop && string_in(window, "class") == kQuickHelpClass &&
             flag_in(window, "visible")) {
-            return pm::gfx::cp850_to_utf8(string_in(window, "text"));  // no mnemonic in it
+            return formats::cp850_to_utf8(string_in(window, "text"));  // no mnemonic in it
         }
     }
     return std::nullopt;

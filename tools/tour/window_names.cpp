@@ -5,7 +5,7 @@
 #include <charconv>
 #include <optional>
 
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 
 namespace tour {
 
@@ -92,7 +92,7 @@ std::string shown_text(std::string_view text) {
         }
         shown += text[i];
     }
-    return pm::gfx::cp850_to_utf8(shown);
+    return formats::cp850_to_utf8(shown);
 }
 
 }  // namespace tour

@@ -1,5 +1,5 @@
-// Reading bytes from outside (resources, the resource file): little-endian numbers taken one
-// after another from a span, every read checked against its end.
+// Reading bytes from outside (resources, the resource file, help libraries): little-endian
+// numbers taken one after another from a span, every read checked against its end.
 //
 // A read past the end gives 0 and leaves the reader failed for good, so a parser reads a whole
 // record and asks ok() once, instead of checking each field.
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace pm::res {
+namespace formats {
 
 using Bytes = std::span<const unsigned char>;
 
@@ -54,4 +54,4 @@ private:
     bool ok_;
 };
 
-}  // namespace pm::res
+}  // namespace formats

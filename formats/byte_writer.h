@@ -1,12 +1,14 @@
-// Little-endian bytes, appended one field at a time, as every resource format lays them out.
+// Little-endian bytes, appended one field at a time, as the resource formats and the help library
+// lay them out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
-namespace rc {
+namespace formats {
 
 class ByteWriter {
 public:
@@ -20,9 +22,10 @@ public:
         u16(static_cast<std::uint16_t>(value >> 16));
     }
     void append(std::span<const std::uint8_t> more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
+    void append(std::string_view more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
     // Text bytes and a NUL.
     void text(std::string_view text) {
-        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        append(text);
         u8(0);
     }
     void pad_to(std::size_t size) { bytes_.resize(size, 0); }
@@ -43,4 +46,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace rc
+}  // namespace formats

@@ -1,8 +1,8 @@
-#include "gfx/code_page.h"
+#include "formats/code_page_850.h"
 
 #include <array>
 
-namespace pm::gfx {
+namespace formats {
 namespace {
 
 // Eight characters a row.
@@ -73,4 +73,4 @@ std::string cp850_to_utf8(std::string_view text) {
     return utf8;
 }
 
-}  // namespace pm::gfx
+}  // namespace formats
