@@ -11,9 +11,9 @@
 #include <set>
 #include <span>
 
+#include "formats/help_library.h"
+#include "formats/help_writer.h"
 #include "fuzz_support.h"
-#include "help/help_library.h"
-#include "help/help_writer.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "help/help_library.h"
+#include "formats/help_library.h"
 #include "help/help_tables.h"
 #include "help/help_viewer.h"
 #include "pm/help.h"

@@ -2,7 +2,7 @@
 // HM_SET_HELP_LIBRARY_NAME), and the HMERR_ code that tells why one was refused.
 #pragma once
 
-#include "help/help_library.h"
+#include "formats/help_library.h"
 #include "pm/types.h"
 
 namespace pm::help {

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "help/help_library.h"
+#include "formats/help_library.h"
 #include "pm/win.h"
 
 namespace pm::help {

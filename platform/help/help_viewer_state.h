@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/help_document.h"
+#include "formats/help_library.h"
 #include "gfx/fonts.h"
-#include "help/help_document.h"
-#include "help/help_library.h"
 #include "help/help_viewer.h"
 #include "pm/win.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "help/help_library.h"
+#include "formats/help_library.h"
 #include "nelk_ids.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The help-library reader: what it gives back of a file the writer made (title, panels by id,
 // contents in source order, the sorted index), and its refusal of missing, truncated and
 // corrupted files, each with its reason.
-#include "help/help_library.h"
+#include "formats/help_library.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "help/help_format.h"
-#include "help/help_writer.h"
+#include "formats/help_format.h"
+#include "formats/help_writer.h"
 
 namespace {
 

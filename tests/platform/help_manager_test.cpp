@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "formats/help_writer.h"
 #include "help/help_instances.h"
 #include "help/help_tables.h"
-#include "help/help_writer.h"
 #include "input/dump.h"
 #include "input/input.h"
 #include "json_reader.h"

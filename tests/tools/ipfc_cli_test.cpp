@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "help/help_library.h"
+#include "formats/help_library.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "compiler.h"
-#include "help/help_library.h"
-#include "help/help_writer.h"
+#include "formats/help_library.h"
+#include "formats/help_writer.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "help/help_document.h"
+#include "formats/help_document.h"
 #include "source.h"
 
 namespace ipfc {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "help/help_writer.h"
+#include "formats/help_writer.h"
 
 namespace {
 

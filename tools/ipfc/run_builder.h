@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "help/help_document.h"
+#include "formats/help_document.h"
 
 namespace ipfc {
 

@@ -1,11 +1,11 @@
-#include "help/help_writer.h"
+#include "formats/help_writer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
 
 #include "formats/byte_writer.h"
-#include "help/help_format.h"
+#include "formats/help_format.h"
 
 namespace pm::help {
 namespace {

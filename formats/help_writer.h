@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "help/help_document.h"
+#include "formats/help_document.h"
 
 namespace pm::help {
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "help/help_document.h"
+#include "formats/help_document.h"
 
 namespace pm::help {
 

@@ -1,4 +1,4 @@
-#include "help/help_library.h"
+#include "formats/help_library.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 #include "formats/byte_reader.h"
 #include "formats/code_page_850.h"
-#include "help/help_format.h"
+#include "formats/help_format.h"
 
 namespace pm::help {
 namespace {
