@@ -9,8 +9,8 @@
 
 #include "compiler.h"
 #include "dump.h"
+#include "formats/resource_file.h"
 #include "fuzz_support.h"
-#include "resource_file.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string fault;
-    FUZZ_CHECK(rc::read_resource_file(file, &fault).has_value());
+    FUZZ_CHECK(formats::read_resource_file(file, &fault).has_value());
     try {
         rc::dump_resource_file(file);
     } catch (const rc::DumpError& error) {

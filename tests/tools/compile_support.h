@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "resource_file.h"
+#include "formats/resource_file.h"
 
 namespace rc_test {
 
@@ -31,7 +31,7 @@ inline Bytes compile(const std::string& script) { return compile(Files{{"main.rc
 // The bytes of resource (type, id); empty, with a test failure, when it is missing.
 inline Bytes resource(const Bytes& file, std::uint16_t type, std::uint16_t id) {
     std::string fault;
-    const auto resources = rc::read_resource_file(file, &fault);
+    const auto resources = formats::read_resource_file(file, &fault);
     EXPECT_TRUE(resources.has_value()) << fault;
     if (!resources) return {};
     for (const auto& entry : *resources) {

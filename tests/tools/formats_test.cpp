@@ -255,7 +255,7 @@ TEST(Formats, StringBundlesAcrossBoundaries) {
     EXPECT_EQ(resource(file, RT_STRING, 2), bundle({{16, "sixteen"}, {31, "thirty-one"}}, 2));
     EXPECT_EQ(resource(file, RT_STRING, 627), bundle({{10031, "-1:00000 back"}}, 627));
     std::string fault;
-    const auto all = rc::read_resource_file(file, &fault);
+    const auto all = formats::read_resource_file(file, &fault);
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->size(), 3u);  // no bundle without strings
 }

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/resource_file.h"
 #include "parser.h"
-#include "resource_file.h"
 
 namespace rc {
 
@@ -24,7 +24,12 @@ std::vector<std::uint8_t> compile_script(const std::string& script, const std::v
     const std::vector<Token> tokens = preprocess(script, include_dirs, read);
     const std::vector<Resource> resources = parse_script(tokens, include_dirs, read);
     if (resources.size() > 0xFFFF) throw CompileError(tokens.back().where, "more than 65535 resources");
-    return write_resource_file(resources);
+    std::vector<formats::ResourceEntry> entries;
+    entries.reserve(resources.size());
+    for (const Resource& resource : resources) {
+        entries.push_back({resource.type, resource.id, resource.bytes});
+    }
+    return formats::write_resource_file(entries);
 }
 
 }  // namespace rc

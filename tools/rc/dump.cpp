@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "formats/code_page_850.h"
+#include "formats/resource_file.h"
 #include "platform_names.h"
-#include "resource_file.h"
 
 namespace rc {
 namespace {
@@ -111,7 +111,7 @@ class Dumper {
 public:
     std::string run(std::span<const std::uint8_t> file) {
         std::string fault;
-        const auto resources = read_resource_file(file, &fault);
+        const auto resources = formats::read_resource_file(file, &fault);
         if (!resources) throw DumpError(fault);
         for (const auto& resource : *resources) {
             out_ << named("RT_", resource.type, 4) << ' ' << resource.id << ", " << resource.bytes.size() << " bytes\n";
