@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "formats/utf8.h"
+
 namespace formats {
 namespace {
 
@@ -36,20 +38,6 @@ constexpr std::array<char16_t, 128> kUpperHalf = {
 };
 // clang-format on
 
-// Every character of the code page is below U+10000: one to three bytes.
-void append_utf8(std::string& out, char32_t character) {
-    if (character < 0x80) {
-        out += static_cast<char>(character);
-    } else if (character < 0x800) {
-        out += static_cast<char>(0xC0 | character >> 6);
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | character >> 12);
-        out += static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 }  // namespace
 
 char32_t cp850_to_unicode(unsigned char byte) {
@@ -69,7 +57,8 @@ unsigned char unicode_to_cp850(char32_t character) {
 
 std::string cp850_to_utf8(std::string_view text) {
     std::string utf8;
-    for (const char byte : text) append_utf8(utf8, cp850_to_unicode(static_cast<unsigned char>(byte)));
+    // Every character of the code page encodes: none is a surrogate or past U+10FFFF.
+    for (const char byte : text) encode_utf8(cp850_to_unicode(static_cast<unsigned char>(byte)), utf8);
     return utf8;
 }
 

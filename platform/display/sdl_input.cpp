@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "formats/utf8.h"
 #include "input/input.h"
 
 namespace pm::display {
@@ -20,37 +21,6 @@ class PlatformInput final : public InputSink {
         input::key_released(virtual_key, scan_code, character);
     }
 };
-
-// The next character of UTF-8 text, moving past it; U+FFFD for a malformed sequence (one byte
-// skipped), which no code page has.
-char32_t next_character(std::string_view& text) {
-    constexpr char32_t kBad = 0xFFFD;
-    const auto lead = static_cast<unsigned char>(text.front());
-    text.remove_prefix(1);
-    int more = 0;
-    char32_t character = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        more = 1;
-        character = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2;
-        character = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3;
-        character = lead & 0x07u;
-    } else {
-        return kBad;
-    }
-    if (text.size() < static_cast<std::size_t>(more)) return kBad;
-    for (int i = 0; i < more; ++i) {
-        const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-        if ((byte & 0xC0) != 0x80) return kBad;
-        character = (character << 6) | (byte & 0x3Fu);
-    }
-    text.remove_prefix(static_cast<std::size_t>(more));
-    return character;
-}
 
 }  // namespace
 
@@ -136,7 +106,10 @@ void SdlInput::key_up(const SDL_KeyboardEvent& event) {
 void SdlInput::text(const char* utf8) {
     std::string_view rest(utf8);
     while (!rest.empty()) {
-        const UCHAR character = cp850_of(next_character(rest));
+        // A bad sequence decodes as U+FFFD, which the code page lacks: it is dropped like any such.
+        const formats::Utf8Character next = formats::decode_utf8(rest);
+        rest.remove_prefix(next.size);
+        const UCHAR character = cp850_of(next.character);
         if (pending_.waiting) {
             // The key's first character; a virtual key keeps its own (Space's) or none.
             if (pending_.key.virtual_key == 0) pending_.key.character = character;

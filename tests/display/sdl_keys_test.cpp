@@ -453,6 +453,7 @@ TEST_F(SdlInputTest, TextIsCodePage850AndExtraCharactersStandAlone) {
     text("\xC3\xA9\xC3\xA8");  // e acute, e grave (an input method's commit)
     text("\xE2\x82\xAC");      // the euro sign: not in code page 850
     text("\xC3");              // cut short
+    text("\xC0\xAF\xED\xA0\x80");  // an overlong '/' and a surrogate: no characters
     up(letter('e'), 'e');
     EXPECT_EQ(pumped(),
               (Calls{press(0, 0x12, 0x82), press(0, 0, 0x8A), release(0, 0, 0x8A), release(0, 0x12, 0x82)}));

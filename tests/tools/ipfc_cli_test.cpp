@@ -126,7 +126,9 @@ TEST_F(IpfcCli, BadSourcesGiveTheirPlaceAndLeaveNoLibrary) {
         {":userdoc.\n:h1 res=1.A\n:i2 refid=k.sub\n:euserdoc.", "3:5: error: no ':i1.' before it has id=k"},
         {":userdoc.\n:h1 res=1.\xC3\xA9 \xE4\xB8\xAD\n:euserdoc.",
          "2:13: error: character U+4E2D is not in code page 850"},
-        {":userdoc.\n:h1 res=1.A\nab\xC3(\n:euserdoc.", "3:3: error: malformed UTF-8"},
+        {":userdoc.\n:h1 res=1.A\nab\xC3(\n:euserdoc.", "3:3: error: malformed UTF-8: a sequence cut short"},
+        {":userdoc.\n:h1 res=1.A\nx\xED\xA0\x80\n:euserdoc.",
+         "3:2: error: malformed UTF-8: a surrogate (U+D800..U+DFFF)"},
         {":userdoc.\n:h1 res=1.A\n\x01\n:euserdoc.", "3:1: error: character U+0001 is not in code page 850"},
     };
     const fs::path output = dir_ / "out.hlp";

@@ -1,44 +1,14 @@
 #include "source.h"
 
 #include <cstdio>
+#include <string>
+
+#include "formats/utf8.h"
 
 namespace ipfc {
 namespace {
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
-
-// The character at the start of `rest`, moving past it; false for a malformed sequence (a bad
-// lead or continuation byte, a short, overlong or surrogate encoding, or past U+10FFFF).
-bool decode(std::string_view& rest, char32_t& character) {
-    const auto lead = static_cast<unsigned char>(rest.front());
-    std::size_t more = 0;
-    char32_t least = 0;
-    if (lead < 0x80) {
-        character = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        more = 1;
-        least = 0x80;
-        character = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        more = 2;
-        least = 0x800;
-        character = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        more = 3;
-        least = 0x10000;
-        character = lead & 0x07u;
-    } else {
-        return false;
-    }
-    if (rest.size() <= more) return false;
-    for (std::size_t i = 1; i <= more; ++i) {
-        const auto byte = static_cast<unsigned char>(rest[i]);
-        if ((byte & 0xC0) != 0x80) return false;
-        character = (character << 6) | (byte & 0x3Fu);
-    }
-    rest.remove_prefix(more + 1);
-    return character >= least && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
-}
 
 }  // namespace
 
@@ -46,8 +16,12 @@ Source::Source(std::string_view utf8) {
     Position here;
     std::string_view rest = utf8;
     while (!rest.empty()) {
-        char32_t character = 0;
-        if (!decode(rest, character)) throw CompileError(here, "malformed UTF-8");
+        const formats::Utf8Character next = formats::decode_utf8(rest);
+        if (next.fault != formats::Utf8Fault::none) {
+            throw CompileError(here, "malformed UTF-8: " + std::string(formats::describe(next.fault)));
+        }
+        rest.remove_prefix(next.size);
+        const char32_t character = next.character;
         if (character == '\r' && !rest.empty() && rest.front() == '\n') continue;
         if (character == kByteOrderMark && characters_.empty() && here.line == 1 && here.column == 1)
             continue;

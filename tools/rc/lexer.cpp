@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "code_page_850.h"
+#include "formats/utf8.h"
 
 namespace rc {
 namespace {
@@ -19,6 +20,10 @@ public:
     Lexer(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
     std::vector<Token> run() {
+        if (const auto bad = formats::find_bad_utf8(text_)) {
+            while (pos_ < bad->offset) advance();
+            fail(here(), "malformed UTF-8: " + std::string(formats::describe(bad->fault)));
+        }
         std::vector<Token> tokens;
         bool first_on_line = true;
         while (true) {
@@ -141,38 +146,11 @@ private:
         return value;
     }
 
-    // Reads one UTF-8 character; a malformed sequence is an error.
-    char32_t read_utf8(const Location& where) {
-        const auto lead = static_cast<unsigned char>(peek());
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0) fail(where, "malformed UTF-8 in string");
-        char32_t character = extra == 0 ? lead : lead & (0x3F >> extra);
-        advance();
-        for (int i = 0; i < extra; ++i) {
-            const auto next = static_cast<unsigned char>(peek());
-            if ((next & 0xC0) != 0x80 || at_end()) fail(where, "malformed UTF-8 in string");
-            character = character << 6 | (next & 0x3F);
-            advance();
-        }
-        return character;
-    }
-
-    static void append_utf8(std::string& out, char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | c >> 12);
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | c >> 18);
-            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+    // Reads one character of the text, which run() has found to be UTF-8.
+    char32_t read_character() {
+        const formats::Utf8Character next = formats::decode_utf8(text_.substr(pos_));
+        for (std::size_t i = 0; i < next.size; ++i) advance();
+        return next.character;
     }
 
     // An escape after its backslash: the byte it stands for.
@@ -227,9 +205,9 @@ private:
                 token.text += static_cast<char>(byte);
                 token.utf8 += static_cast<char>(byte);
             } else {
-                const char32_t character = read_utf8(where);
+                const char32_t character = read_character();
                 if (character == 0) fail(where, "a NUL character cannot stand inside a string");
-                append_utf8(token.utf8, character);
+                formats::encode_utf8(character, token.utf8);
                 if (const auto byte = to_cp850(character)) {
                     token.text += static_cast<char>(*byte);
                 } else if (!token.unconvertible) {
