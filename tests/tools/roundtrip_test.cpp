@@ -12,7 +12,7 @@
 
 #include "compiler.h"
 #include "dump.h"
-#include "resource_file.h"
+#include "formats/resource_file.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(RoundTrip, CompileThenDumpMatchesTheExpectedText) {
 
 // What the reader must refuse the file cut at `cut` for: the first of its parts that no longer
 // fits; empty when everything its table lists is still inside.
-std::string what_no_longer_fits(const Bytes& file, const std::vector<rc::ResourceView>& resources,
+std::string what_no_longer_fits(const Bytes& file, const std::vector<formats::ResourceEntry>& resources,
                                 std::size_t cut) {
     if (cut < kHeaderBytes) return "not a resource file: expected \"NRES\"";
     if (cut < kHeaderBytes + kEntryBytes * resources.size())
@@ -74,7 +74,7 @@ TEST(RoundTrip, FileCutAnywhereIsRefusedNamingWhatNoLongerFits) {
     const Bytes bytes = compiled();
     const std::string whole = rc::dump_resource_file(bytes);
     std::string fault;
-    const auto resources = rc::read_resource_file(bytes, &fault);
+    const auto resources = formats::read_resource_file(bytes, &fault);
     ASSERT_TRUE(resources) << fault;
     for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
         const std::string lost = what_no_longer_fits(bytes, *resources, cut);
@@ -91,7 +91,7 @@ TEST(RoundTrip, ResourceCutShortIsRefusedNamingIt) {
     const Bytes bytes = compiled();
     const std::vector<std::string> names = resource_names(rc::dump_resource_file(bytes));
     std::string fault;
-    const auto resources = rc::read_resource_file(bytes, &fault);
+    const auto resources = formats::read_resource_file(bytes, &fault);
     ASSERT_TRUE(resources) << fault;
     ASSERT_EQ(names.size(), resources->size());
     for (std::size_t i = 0; i < names.size(); ++i) {
