@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "controls/container.h"
-#include "core/pointer.h"
+#include "core/pointer_image.h"
 #include "pm/resources.h"
 
 namespace pm::controls {

@@ -4,7 +4,7 @@
 // uncovered. A minimised frame is a raised tile with its icon in the middle.
 #include "controls/control_look.h"
 #include "controls/frame.h"
-#include "core/pointer.h"
+#include "core/pointer_image.h"
 #include "pm/gpi.h"
 
 namespace pm::controls {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controls/static_control.h"
-#include "core/pointer.h"
+#include "core/pointer_image.h"
 #include "pm/gpi.h"
 
 namespace pm::controls {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/handle_table.h"
 #include "core/send_message.h"
 #include "core/thread_state.h"
+#include "gfx/handle_table.h"
 #include "pm/dos.h"
 #include "pm/win.h"
 

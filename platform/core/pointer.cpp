@@ -5,8 +5,8 @@
 #include <span>
 
 #include "core/compositor.h"
-#include "core/handle_table.h"
 #include "gfx/cairo_ptr.h"
+#include "gfx/handle_table.h"
 #include "gfx/presentation_space.h"
 
 namespace pm::core {

@@ -15,8 +15,8 @@
 
 #include <cairo.h>
 
-#include "core/handle_table.h"
 #include "core/region.h"
+#include "gfx/handle_table.h"
 #include "pm/win.h"
 
 namespace pm::core {

@@ -13,8 +13,8 @@ struct Enumeration {
     std::size_t next = 0;
 };
 
-HandleTable<Enumeration, 1024>& enumerations() {
-    static HandleTable<Enumeration, 1024> table;
+pm::HandleTable<Enumeration, 1024>& enumerations() {
+    static pm::HandleTable<Enumeration, 1024> table;
     return table;
 }
 

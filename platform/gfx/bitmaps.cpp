@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/handle_table.h"
+#include "gfx/handle_table.h"
 #include "gfx/presentation_space.h"
 
 namespace pm::gfx {
@@ -23,7 +23,7 @@ struct Bitmap {
 
 struct BitmapTable {
     std::mutex lock;
-    core::HandleTable<Bitmap, kMaxBitmaps> bitmaps;
+    HandleTable<Bitmap, kMaxBitmaps> bitmaps;
 };
 
 BitmapTable& table() {

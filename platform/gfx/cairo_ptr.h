@@ -1,8 +1,7 @@
-// Owners of cairo and fontconfig objects: unique_ptr with the library's release function.
+// Owners of cairo objects: unique_ptr with the library's release function.
 #pragma once
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <memory>
 
@@ -23,7 +22,6 @@ using ScaledFontPtr =
     std::unique_ptr<cairo_scaled_font_t, Releaser<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
 using FontOptionsPtr =
     std::unique_ptr<cairo_font_options_t, Releaser<cairo_font_options_t, cairo_font_options_destroy>>;
-using FcPatternPtr = std::unique_ptr<FcPattern, Releaser<FcPattern, FcPatternDestroy>>;
 
 // A new owning reference to surface.
 inline SurfacePtr share(cairo_surface_t* surface) { return SurfacePtr(cairo_surface_reference(surface)); }

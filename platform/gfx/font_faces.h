@@ -1,12 +1,16 @@
 // Which installed face stands for an old face name, found with fontconfig.
 #pragma once
 
+#include <fontconfig/fontconfig.h>
+
 #include <string_view>
 
 #include "gfx/cairo_ptr.h"
 #include "gfx/fonts.h"
 
 namespace pm::gfx {
+
+using FcPatternPtr = std::unique_ptr<FcPattern, Releaser<FcPattern, FcPatternDestroy>>;
 
 // The installed face for name at pixel_size, with the rendering settings every font uses;
 // null when fontconfig finds nothing.

@@ -5,8 +5,8 @@
 #include <climits>
 #include <memory>
 
-#include "core/handle_table.h"
 #include "gfx/fonts.h"
+#include "gfx/handle_table.h"
 
 namespace pm::gfx {
 namespace {
@@ -15,7 +15,7 @@ constexpr std::size_t kMaxSpaces = 4096;
 
 struct SpaceTable {
     std::mutex lock;
-    core::HandleTable<PresentationSpace, kMaxSpaces> spaces;
+    HandleTable<PresentationSpace, kMaxSpaces> spaces;
 };
 
 SpaceTable& table() {

@@ -33,11 +33,11 @@
 #include <vector>
 
 #include "controls/menu.h"
-#include "core/handle_table.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "gfx/handle_table.h"
 
 using namespace pm::core;
 
@@ -50,7 +50,7 @@ struct AccelTable {
     std::vector<ACCEL> entries;
 };
 
-using AccelTables = HandleTable<AccelTable, 4096>;
+using AccelTables = pm::HandleTable<AccelTable, 4096>;
 
 // Window-manager lock held.
 AccelTables& accel_tables() {

@@ -8,7 +8,7 @@
 // the pointer's own size. The hot spot is the mask's. Each pixel is
 //   AND 1, XOR 0: transparent;   AND 1, XOR 1: inverts the screen;
 //   AND 0: the colour picture's pixel (a monochrome pointer: black for XOR 0, white for XOR 1).
-#include "core/pointer.h"
+#include "core/pointer_image.h"
 #include "res/bitmap_reader.h"
 #include "res/resource_table.h"
 

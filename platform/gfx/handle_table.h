@@ -15,7 +15,7 @@
 #include <deque>
 #include <memory>
 
-namespace pm::core {
+namespace pm {
 
 template <typename T, std::size_t Capacity>
 class HandleTable {
@@ -109,4 +109,4 @@ private:
     std::deque<std::uint32_t> free_;
 };
 
-}  // namespace pm::core
+}  // namespace pm
