@@ -9,13 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "automation/script.h"
+#include "automation/script_driver.h"
 #include "fuzz_support.h"
-#include "input/script.h"
-#include "input/script_driver.h"
 
 namespace {
 
-using pm::input::StepKind;
+using pm::automation::StepKind;
 
 std::size_t lines_in(std::string_view text) {
     std::size_t lines = 0;
@@ -30,7 +30,7 @@ std::size_t lines_in(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const pm::input::ParseResult parsed = pm::input::parse_script(text, "fuzz.pm");
+    const pm::automation::ParseResult parsed = pm::automation::parse_script(text, "fuzz.pm");
     const std::size_t lines = lines_in(text);
     if (!parsed.ok()) {
         FUZZ_CHECK(parsed.script.steps.empty());
@@ -42,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     int last_line = 0;
-    for (const pm::input::Step& step : parsed.script.steps) {
+    for (const pm::automation::Step& step : parsed.script.steps) {
         FUZZ_CHECK(step.line > last_line && static_cast<std::size_t>(step.line) <= lines);
         last_line = step.line;
         switch (step.kind) {
             case StepKind::move:
-                FUZZ_CHECK(step.x >= pm::input::kMinCoordinate && step.x <= pm::input::kMaxCoordinate);
-                FUZZ_CHECK(step.y >= pm::input::kMinCoordinate && step.y <= pm::input::kMaxCoordinate);
+                FUZZ_CHECK(step.x >= pm::automation::kMinCoordinate && step.x <= pm::automation::kMaxCoordinate);
+                FUZZ_CHECK(step.y >= pm::automation::kMinCoordinate && step.y <= pm::automation::kMaxCoordinate);
                 break;
             case StepKind::down:
             case StepKind::up:
@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case StepKind::type:
                 FUZZ_CHECK(step.text.find('\0') == std::string::npos);
-                FUZZ_CHECK(step.text.size() <= pm::input::kMaxLineBytes);
+                FUZZ_CHECK(step.text.size() <= pm::automation::kMaxLineBytes);
                 break;
             case StepKind::wait:
-                FUZZ_CHECK(step.ms <= pm::input::kMaxWaitMs);
+                FUZZ_CHECK(step.ms <= pm::automation::kMaxWaitMs);
                 break;
             case StepKind::shot:
             case StepKind::dump:
@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case StepKind::help_error:  // every 32-bit code is one; the action must carry it
                 break;
         }
-        const auto actions = pm::input::actions_of(step);
+        const auto actions = pm::automation::actions_of(step);
         if (step.kind == StepKind::help_error) {
-            FUZZ_CHECK(actions.size() == 1 && actions[0].kind == pm::input::Action::Kind::help_error);
+            FUZZ_CHECK(actions.size() == 1 && actions[0].kind == pm::automation::Action::Kind::help_error);
             FUZZ_CHECK(actions[0].code == step.code);
         }
         FUZZ_CHECK(!actions.empty() || (step.kind == StepKind::type && step.text.empty()));

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <mutex>
 
+#include "automation/script_driver.h"
+#include "controls/controls.h"
 #include "core/compositor.h"
 #include "core/message_queue.h"
 #include "core/thread_state.h"
-#include "controls/controls.h"
 #include "core/window.h"
-#include "input/script_driver.h"
 
 using namespace pm::core;
 
@@ -33,7 +33,7 @@ bool bring_up_display() {
         }
         Clock::select(display->headless() ? ClockMode::virtual_time : ClockMode::monotonic);
         Compositor::instance().attach(std::move(display), current_thread());
-        pm::input::start_script_driver(*Compositor::instance().display());
+        pm::automation::start_script_driver(*Compositor::instance().display());
         ready = true;
     });
     return ready;

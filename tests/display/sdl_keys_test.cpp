@@ -13,10 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "automation/script.h"
 #include "display/display.h"
 #include "display/sdl_input.h"
+#include "automation/script.h"
 #include "formats/code_page_850.h"
-#include "input/script.h"
 
 namespace pm::input {
 
@@ -189,7 +190,7 @@ TEST(SdlKeys, AgreeWithTheScriptDriversNamedKeys) {
     };
     for (const auto& [name, scancode] : named) {
         pm::input::Key scripted;
-        ASSERT_TRUE(pm::input::key_of_name(name, scripted)) << name;
+        ASSERT_TRUE(pm::automation::key_of_name(name, scripted)) << name;
         const Key k = key(scancode);
         EXPECT_EQ((Key{scripted.virtual_key, scripted.scan_code, scripted.character}), k) << name;
     }
@@ -197,7 +198,7 @@ TEST(SdlKeys, AgreeWithTheScriptDriversNamedKeys) {
         pm::input::Key scripted;
         std::string name = std::to_string(f);
         name.insert(name.begin(), 'F');
-        ASSERT_TRUE(pm::input::key_of_name(name, scripted)) << name;
+        ASSERT_TRUE(pm::automation::key_of_name(name, scripted)) << name;
         const Key k =
             key(static_cast<SDL_Scancode>(f <= 10 ? SDL_SCANCODE_F1 + f - 1 : SDL_SCANCODE_F11 + f - 11));
         EXPECT_EQ((Key{scripted.virtual_key, scripted.scan_code, scripted.character}), k) << name;
@@ -219,7 +220,7 @@ TEST(SdlKeys, AgreeWithTheScriptDriversTypedCharacters) {
         typed.emplace_back(c, static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1')));
     for (const auto& [c, scancode] : typed) {
         EXPECT_EQ(key(scancode).scan_code,
-                  pm::input::key_of_character(static_cast<unsigned char>(c)).scan_code)
+                  pm::automation::key_of_character(static_cast<unsigned char>(c)).scan_code)
             << "'" << c << "'";
     }
 }

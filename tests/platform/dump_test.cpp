@@ -1,6 +1,6 @@
 // The script's dump: strings escaped, the top-level fields, and every window in z-order with
 // its fields and, for menus, their items, read back with a JSON reader.
-#include "input/dump.h"
+#include "automation/dump.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -45,7 +45,7 @@ TEST(DumpString, EscapesQuotesBackslashesControlAndHighBytes) {
         {"/ ~ # {}", "\"/ ~ # {}\""},
     };
     for (const Escape& c : cases) {
-        const std::string json = pm::input::json_string(c.bytes);
+        const std::string json = pm::automation::json_string(c.bytes);
         EXPECT_EQ(json, c.json);
         // A JSON reader gives the bytes back.
         const auto read = JsonReader::parse(json);
@@ -59,7 +59,7 @@ MRESULT dump_test_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 JsonValue dump() {
-    const std::string text = pm::input::dump_json();
+    const std::string text = pm::automation::dump_json();
     auto value = JsonReader::parse(text);
     EXPECT_TRUE(value.has_value()) << "not JSON:\n" << text;
     return value.value_or(JsonValue{});
@@ -261,14 +261,14 @@ TEST_F(DumpTest, WriteDumpWritesTheFileOrSaysWhyNot) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string path = std::string(pattern) + "/state.json";
     std::string error;
-    ASSERT_TRUE(pm::input::write_dump(path, error)) << error;
+    ASSERT_TRUE(pm::automation::write_dump(path, error)) << error;
     std::stringstream written;
     written << std::ifstream(path).rdbuf();
     EXPECT_TRUE(JsonReader::parse(written.str()).has_value()) << written.str();
     std::remove(path.c_str());
     rmdir(pattern);
 
-    EXPECT_FALSE(pm::input::write_dump(std::string(pattern) + "/gone/state.json", error));
+    EXPECT_FALSE(pm::automation::write_dump(std::string(pattern) + "/gone/state.json", error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

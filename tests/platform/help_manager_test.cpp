@@ -15,10 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "automation/dump.h"
 #include "formats/help_writer.h"
 #include "help/help_instances.h"
 #include "help/help_tables.h"
-#include "input/dump.h"
 #include "input/input.h"
 #include "json_reader.h"
 #include "support/platform_fixture.h"
@@ -931,7 +931,7 @@ TEST_F(HelpManagerTest, TheDumpListsEachInstanceWithThePageItsViewerShows) {
     const HWND instance = create();
     ASSERT_TRUE(WinAssociateHelpInstance(instance, frame(kMainFrame)));
     const auto help_entry = [instance]() -> std::optional<nelk_json::JsonValue> {
-        const auto dumped = nelk_json::JsonReader::parse(pm::input::dump_json());
+        const auto dumped = nelk_json::JsonReader::parse(pm::automation::dump_json());
         if (!dumped) return std::nullopt;
         for (const nelk_json::JsonValue& entry : dumped->find("help")->array) {
             if (entry.find("instance")->integer() == static_cast<std::int64_t>(instance)) return entry;

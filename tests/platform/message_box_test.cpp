@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
+#include "automation/dump.h"
 #include "core/compositor.h"
 #include "gfx/colors.h"
-#include "input/dump.h"
 #include "input/input.h"
 #include "json_reader.h"
 #include "recording_owner.h"
@@ -315,7 +315,7 @@ std::string text_of(HWND hwnd) {
 // The dump's entries of the client's children: class, id and text of each, top down.
 std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped_children(HWND client) {
     std::vector<std::tuple<std::string, std::int64_t, std::string>> children;
-    const auto dumped = nelk_json::JsonReader::parse(pm::input::dump_json());
+    const auto dumped = nelk_json::JsonReader::parse(pm::automation::dump_json());
     const nelk_json::JsonValue* windows = dumped ? dumped->find("windows") : nullptr;
     if (windows == nullptr) return children;
     for (const nelk_json::JsonValue& entry : windows->array) {

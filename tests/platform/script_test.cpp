@@ -1,6 +1,6 @@
 // The PM_SCRIPT language: good lines and the steps they make, bad lines and the errors that
 // name them, what each step does in turn, and reading script files.
-#include "input/script.h"
+#include "automation/script.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -12,21 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "automation/script_driver.h"
 #include "core/clock.h"
 #include "display/display.h"
-#include "input/script_driver.h"
 #include "support/platform_fixture.h"
 
 namespace {
 
-using pm::input::Action;
-using pm::input::kAltKey;
-using pm::input::kCtrlKey;
+using pm::automation::Action;
+using pm::automation::kAltKey;
+using pm::automation::kCtrlKey;
 using pm::input::Key;
-using pm::input::kShiftKey;
-using pm::input::parse_script;
-using pm::input::Step;
-using pm::input::StepKind;
+using pm::automation::kShiftKey;
+using pm::automation::parse_script;
+using pm::automation::Step;
+using pm::automation::StepKind;
 
 Step move(LONG x, LONG y) {
     Step step;
@@ -199,7 +199,7 @@ struct BadLine {
 };
 
 TEST(ScriptParse, BadLinesAreErrorsNamingTheLine) {
-    const std::string long_line = "move 1 2" + std::string(pm::input::kMaxLineBytes, ' ');
+    const std::string long_line = "move 1 2" + std::string(pm::automation::kMaxLineBytes, ' ');
     const BadLine cases[] = {
         {"jump 1 2",
          "unknown step \"jump\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, "
@@ -295,7 +295,7 @@ TEST(ScriptParse, LongTextsAndWordsAreShortenedInErrors) {
                   "...\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump, "
                   "help_error)");
     // A line of exactly the longest length is still read.
-    const auto longest = parse_script("move 1 2 #" + std::string(pm::input::kMaxLineBytes - 10, '#'), "t.pm");
+    const auto longest = parse_script("move 1 2 #" + std::string(pm::automation::kMaxLineBytes - 10, '#'), "t.pm");
     EXPECT_TRUE(longest.ok()) << longest.error;
 }
 
@@ -370,7 +370,7 @@ TEST(ScriptActions, StepsBecomeTheirPressesAndReleasesInOrder) {
     for (const Expansion& c : cases) {
         const auto parsed = parse_script(c.line, "t.pm");
         ASSERT_TRUE(parsed.ok()) << parsed.error;
-        EXPECT_EQ(pm::input::actions_of(parsed.script.steps.at(0)), c.actions) << c.line;
+        EXPECT_EQ(pm::automation::actions_of(parsed.script.steps.at(0)), c.actions) << c.line;
     }
 }
 
@@ -410,32 +410,32 @@ class ScriptFile : public ::testing::Test {
 
 TEST_F(ScriptFile, ReadsAFileAndNamesItInErrors) {
     const std::string good = write("good.pm", "move 5 6\nclick 1\n");
-    const auto read = pm::input::read_script(good);
+    const auto read = pm::automation::read_script(good);
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.script.name, good);
     ASSERT_EQ(read.script.steps.size(), 2u);
     EXPECT_EQ(read.script.steps[1].kind, StepKind::click);
 
     const std::string bad = write("bad.pm", "move 5 6\nclick 1\nwait forever\n");
-    EXPECT_EQ(pm::input::read_script(bad).error,
+    EXPECT_EQ(pm::automation::read_script(bad).error,
               "PM_SCRIPT " + bad + ":3: wait: \"forever\" is not a whole number");
 }
 
 TEST_F(ScriptFile, MissingUnreadableAndHugeFilesAreErrors) {
     const std::string missing = dir_ + "/missing.pm";
-    EXPECT_EQ(pm::input::read_script(missing).error,
+    EXPECT_EQ(pm::automation::read_script(missing).error,
               "PM_SCRIPT " + missing + ": cannot open the script: No such file or directory");
-    EXPECT_EQ(pm::input::read_script(dir_).error,
+    EXPECT_EQ(pm::automation::read_script(dir_).error,
               "PM_SCRIPT " + dir_ + ": cannot read the script: Is a directory");
-    const std::string huge = write("huge.pm", std::string(pm::input::kMaxScriptBytes + 1, '\n'));
-    const auto read = pm::input::read_script(huge);
+    const std::string huge = write("huge.pm", std::string(pm::automation::kMaxScriptBytes + 1, '\n'));
+    const auto read = pm::automation::read_script(huge);
     EXPECT_EQ(read.error, "PM_SCRIPT " + huge + ": the script is larger than 16 MiB");
     EXPECT_TRUE(read.script.steps.empty());
 }
 
 TEST_F(ScriptFile, ScriptsRunOnlyOnTheHeadlessDisplay) {
     const std::string good = write("good.pm", "click 1\n");
-    const auto refused = pm::input::load_script_for(HostDisplay(), good);
+    const auto refused = pm::automation::load_script_for(HostDisplay(), good);
     EXPECT_EQ(refused.error,
               "PM_SCRIPT " + good +
                   ": scripts run only on the headless display (PM_DISPLAY=headless), not on the sdl "
@@ -470,7 +470,7 @@ TEST_F(ScriptWait, StepsTheClockToEachTimerDeadlineOnTheWay) {
         ASSERT_NE(WinStartTimer(hab, window, 2, 700), 0u);
         auto parsed = parse_script("wait 1000\n", "t.pm");
         ASSERT_TRUE(parsed.ok()) << parsed.error;
-        pm::input::ScriptDriver driver(std::move(parsed.script));
+        pm::automation::ScriptDriver driver(std::move(parsed.script));
         const auto start = Clock::now();
         std::vector<std::int64_t> turns;
         for (int turn = 0; turn < 20 && !driver.finished(); ++turn) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/dump.h"
+#include "automation/dump.h"
 #include "json_reader.h"
 #include "support/platform_fixture.h"
 
@@ -325,7 +325,7 @@ TEST_F(SwitchListTest, DumpListsTheEntries) {
         }
         return found;
     };
-    const std::string text = pm::input::dump_json();
+    const std::string text = pm::automation::dump_json();
     const auto dumped = JsonReader::parse(text);
     ASSERT_TRUE(dumped.has_value()) << text;
     const auto entries = ours(*dumped);
@@ -344,7 +344,7 @@ TEST_F(SwitchListTest, DumpListsTheEntries) {
     // Gone with the windows.
     WinDestroyWindow(first);
     WinDestroyWindow(second);
-    const auto after = JsonReader::parse(pm::input::dump_json());
+    const auto after = JsonReader::parse(pm::automation::dump_json());
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(ours(*after).empty());
 }

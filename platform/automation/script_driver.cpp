@@ -1,17 +1,19 @@
-#include "input/script_driver.h"
+#include "automation/script_driver.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
+#include "automation/dump.h"
 #include "core/compositor.h"
 #include "core/idle.h"
 #include "core/message_queue.h"
-#include "input/dump.h"
 #include "input/input.h"
 #include "pm/pm.h"
 
-namespace pm::input {
+namespace pm::automation {
+
+using input::Key;
 
 namespace {
 
@@ -139,19 +141,19 @@ bool ScriptDriver::run_next() {
 bool ScriptDriver::run(const Action& action, const Step& step) {
     switch (action.kind) {
         case Action::Kind::move:
-            pointer_moved(action.at);
+            input::pointer_moved(action.at);
             return true;
         case Action::Kind::press:
-            button_pressed(action.button);
+            input::button_pressed(action.button);
             return true;
         case Action::Kind::release:
-            button_released(action.button);
+            input::button_released(action.button);
             return true;
         case Action::Kind::key_down:
-            key_pressed(action.key.virtual_key, action.key.scan_code, action.key.character);
+            input::key_pressed(action.key.virtual_key, action.key.scan_code, action.key.character);
             return true;
         case Action::Kind::key_up:
-            key_released(action.key.virtual_key, action.key.scan_code, action.key.character);
+            input::key_released(action.key.virtual_key, action.key.scan_code, action.key.character);
             return true;
         case Action::Kind::wait:
             return run_wait(action.ms);
@@ -199,4 +201,4 @@ void start_script_driver(const display::Display& display) {
     core::set_idle_handler([driver] { return driver->run_next(); });
 }
 
-}  // namespace pm::input
+}  // namespace pm::automation

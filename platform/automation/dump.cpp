@@ -1,4 +1,4 @@
-#include "input/dump.h"
+#include "automation/dump.h"
 
 #include <malloc.h>
 
@@ -35,7 +35,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 #endif
 
-namespace pm::input {
+namespace pm::automation {
 
 namespace {
 
@@ -291,7 +291,7 @@ std::string dump_json() {
     out += ",\n  ";
     append_handle(out, "sysmodal", sysmodal);
     out += ",\n  \"alarms\": ";
-    append_number(out, alarm_count());
+    append_number(out, input::alarm_count());
     out += ",\n  \"help\": [";
     append_help(out);
     out += ",\n  \"windows\": [";
@@ -331,4 +331,4 @@ bool write_dump(const std::string& path, std::string& error) {
     return true;
 }
 
-}  // namespace pm::input
+}  // namespace pm::automation

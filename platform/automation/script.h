@@ -16,20 +16,20 @@
 #include "input/input.h"
 #include "pm/win.h"
 
-namespace pm::input {
+namespace pm::automation {
 
 enum class StepKind { move, down, up, click, dblclick, key, type, wait, shot, dump, help_error };
 
 struct Step {
     StepKind kind = StepKind::move;
-    int line = 0;                // 1 for the file's first line
-    LONG x = 0, y = 0;           // move: desktop coordinates
-    int button = 0;              // down, up, click, dblclick: 1 to 3
-    std::vector<Key> modifiers;  // key: the shift keys held, in the order written
-    Key key;                     // key: the key pressed and released
-    std::string text;            // type: the characters (code page 850); shot, dump: the file
-    std::uint32_t ms = 0;        // wait
-    ULONG code = 0;              // help_error: the HMERR_ code
+    int line = 0;                       // 1 for the file's first line
+    LONG x = 0, y = 0;                  // move: desktop coordinates
+    int button = 0;                     // down, up, click, dblclick: 1 to 3
+    std::vector<input::Key> modifiers;  // key: the shift keys held, in the order written
+    input::Key key;                     // key: the key pressed and released
+    std::string text;                   // type: the characters (code page 850); shot, dump: the file
+    std::uint32_t ms = 0;               // wait
+    ULONG code = 0;                     // help_error: the HMERR_ code
 
     bool operator==(const Step&) const = default;
 };
@@ -59,13 +59,13 @@ ParseResult parse_script(std::string_view text, std::string_view name);
 ParseResult read_script(const std::string& path);
 
 // The key a key name stands for (`Tab`, `F10`, `a`, ...; not a combination), if it is one.
-bool key_of_name(std::string_view name, Key& key);
+bool key_of_name(std::string_view name, input::Key& key);
 // The key that types the character (a code page 850 byte) in a `type` step.
-Key key_of_character(unsigned char character);
+input::Key key_of_character(unsigned char character);
 
 // The shift keys.
-inline constexpr Key kShiftKey{VK_SHIFT, 0x2A, 0};
-inline constexpr Key kCtrlKey{VK_CTRL, 0x1D, 0};
-inline constexpr Key kAltKey{VK_ALT, 0x38, 0};
+inline constexpr input::Key kShiftKey{VK_SHIFT, 0x2A, 0};
+inline constexpr input::Key kCtrlKey{VK_CTRL, 0x1D, 0};
+inline constexpr input::Key kAltKey{VK_ALT, 0x38, 0};
 
-}  // namespace pm::input
+}  // namespace pm::automation

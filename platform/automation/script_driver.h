@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "automation/script.h"
 #include "core/clock.h"
 #include "display/display.h"
-#include "input/script.h"
 
-namespace pm::input {
+namespace pm::automation {
 
 // One thing the driver does in one idle turn.
 struct Action {
@@ -30,7 +30,7 @@ struct Action {
     Kind kind = Kind::move;
     POINTL at{0, 0};       // move
     int button = 0;        // press, release
-    Key key;               // key_down, key_up
+    input::Key key;        // key_down, key_up
     std::uint32_t ms = 0;  // wait
     std::string file;      // shot, dump
     ULONG code = 0;        // help_error
@@ -76,4 +76,4 @@ class ScriptDriver {
 // idle handler. Called by WinInitialize on the display's thread.
 void start_script_driver(const display::Display& display);
 
-}  // namespace pm::input
+}  // namespace pm::automation

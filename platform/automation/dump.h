@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace pm::input {
+namespace pm::automation {
 
 // The dump as it is now. Takes the window-manager lock; call it without.
 std::string dump_json();
@@ -18,4 +18,4 @@ bool write_dump(const std::string& path, std::string& error);
 // character of its value, so a tool gets the bytes back).
 std::string json_string(std::string_view bytes);
 
-}  // namespace pm::input
+}  // namespace pm::automation

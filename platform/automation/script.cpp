@@ -1,4 +1,4 @@
-#include "input/script.h"
+#include "automation/script.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,9 @@
 #include <cstring>
 #include <optional>
 
-namespace pm::input {
+namespace pm::automation {
+
+using input::Key;
 
 namespace {
 
@@ -555,4 +557,4 @@ ParseResult read_script(const std::string& path) {
     return parse_script(text, path);
 }
 
-}  // namespace pm::input
+}  // namespace pm::automation
