@@ -111,7 +111,7 @@ std::vector<Action> actions_of(const Step& step) {
     return actions;
 }
 
-ParseResult load_script_for(const display::Display& display, const std::string& path) {
+ParseResult load_script_for(const core::Display& display, const std::string& path) {
     if (!display.headless()) {
         ParseResult refused;
         refused.script.name = path;
@@ -192,7 +192,7 @@ void ScriptDriver::fail(const Step& step, const std::string& what) const {
     exit_with("PM_SCRIPT " + script_.name + ":" + std::to_string(step.line) + ": " + what);
 }
 
-void start_script_driver(const display::Display& display) {
+void start_script_driver(const core::Display& display) {
     const char* path = std::getenv("PM_SCRIPT");
     if (path == nullptr || *path == '\0') return;
     ParseResult loaded = load_script_for(display, path);

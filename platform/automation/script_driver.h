@@ -20,7 +20,7 @@
 
 #include "automation/script.h"
 #include "core/clock.h"
-#include "display/display.h"
+#include "core/display.h"
 
 namespace pm::automation {
 
@@ -48,7 +48,7 @@ std::vector<Action> actions_of(const Step& step);
 
 // The script PM_SCRIPT names, read and checked for the display it would run on: a script on any
 // other than the headless display is an error too.
-ParseResult load_script_for(const display::Display& display, const std::string& path);
+ParseResult load_script_for(const core::Display& display, const std::string& path);
 
 class ScriptDriver {
   public:
@@ -74,6 +74,6 @@ class ScriptDriver {
 
 // If PM_SCRIPT is set and not empty: loads it (exit code 2 on an error) and makes a driver the
 // idle handler. Called by WinInitialize on the display's thread.
-void start_script_driver(const display::Display& display);
+void start_script_driver(const core::Display& display);
 
 }  // namespace pm::automation

@@ -14,6 +14,7 @@
 #include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "core/window.h"
+#include "display/display_choice.h"
 
 using namespace pm::core;
 

@@ -18,7 +18,7 @@ Compositor::Compositor()
     damaged_ = Region(pixman_box32_t{0, 0, width_, height_});
 }
 
-void Compositor::attach(std::unique_ptr<display::Display> display, ThreadState& thread) {
+void Compositor::attach(std::unique_ptr<Display> display, ThreadState& thread) {
     width_ = display->width();
     height_ = display->height();
     screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
@@ -68,10 +68,10 @@ void Compositor::flush() {
     cairo_destroy(cr);
     cairo_surface_flush(screen_.get());
     if (display_ == nullptr) return;
-    std::vector<display::DeviceRect> changed;
+    std::vector<DeviceRect> changed;
     for (const pixman_box32_t& box : damaged.boxes()) changed.push_back({box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1});
-    const display::Frame frame{reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen_.get())),
-                               width_, height_, cairo_image_surface_get_stride(screen_.get())};
+    const Frame frame{reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen_.get())),
+                      width_, height_, cairo_image_surface_get_stride(screen_.get())};
     display_->present(frame, changed);
 }
 

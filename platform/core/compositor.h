@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
+#include "core/display.h"
 #include "core/region.h"
 #include "core/window.h"
-#include "display/display.h"
 
 namespace pm::core {
 
@@ -25,8 +25,8 @@ public:
     static Compositor& instance();
 
     // Attaches the display and the thread that serves it; the screen takes the display's size.
-    void attach(std::unique_ptr<display::Display> display, ThreadState& thread);
-    display::Display* display() const { return display_.get(); }
+    void attach(std::unique_ptr<Display> display, ThreadState& thread);
+    Display* display() const { return display_.get(); }
     ThreadState* display_thread() const { return thread_; }
     LONG width() const { return width_; }
     LONG height() const { return height_; }
@@ -42,7 +42,7 @@ public:
 private:
     Compositor();
 
-    std::unique_ptr<display::Display> display_;
+    std::unique_ptr<Display> display_;
     ThreadState* thread_ = nullptr;
     LONG width_ = 1024;
     LONG height_ = 768;

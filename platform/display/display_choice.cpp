@@ -1,9 +1,10 @@
 // open_display: PM_DISPLAY=headless or sdl picks the display; without it (or empty), sdl where
 // a display is reachable, else none, with a one-line reason that names PM_DISPLAY.
+#include "display/display_choice.h"
+
 #include <cstdlib>
 #include <string_view>
 
-#include "display/display.h"
 #include "display/headless_display.h"
 #include "display/sdl_display.h"
 
@@ -28,7 +29,7 @@ std::string host_display_names() {
     return names;
 }
 
-std::unique_ptr<Display> open_sdl(std::string& error) {
+std::unique_ptr<core::Display> open_sdl(std::string& error) {
     const std::string hosts = host_display_names();
     // Nowhere to open a window, unless SDL_VIDEODRIVER names a driver of its own: SDL is not
     // started for nothing.
@@ -44,7 +45,7 @@ std::unique_ptr<Display> open_sdl(std::string& error) {
     return nullptr;
 }
 
-std::unique_ptr<Display> open_default(std::string& error) {
+std::unique_ptr<core::Display> open_default(std::string& error) {
     const std::string hosts = host_display_names();
     if (hosts.empty()) {
         error = "no display reachable: set DISPLAY for a window, or PM_DISPLAY=headless";
@@ -60,7 +61,7 @@ std::unique_ptr<Display> open_default(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<Display> open_display(std::string& error) {
+std::unique_ptr<core::Display> open_display(std::string& error) {
     error.clear();
     const std::string_view choice = env("PM_DISPLAY");
     if (choice == "headless") return std::make_unique<HeadlessDisplay>();

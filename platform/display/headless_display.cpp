@@ -8,7 +8,7 @@ HeadlessDisplay::HeadlessDisplay(int width, int height) : width_(width), height_
     last_changed_.reserve(32);
 }
 
-void HeadlessDisplay::present(const Frame&, std::span<const DeviceRect> changed) {
+void HeadlessDisplay::present(const core::Frame&, std::span<const core::DeviceRect> changed) {
     if (changed.empty()) return;
     ++presents_;
     last_changed_.assign(changed.begin(), changed.end());

@@ -12,19 +12,19 @@
 #include <atomic>
 #include <vector>
 
-#include "display/display.h"
+#include "core/display.h"
 
 namespace pm::display {
 
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay final : public core::Display {
   public:
-    explicit HeadlessDisplay(int width = screen_width, int height = screen_height);
+    explicit HeadlessDisplay(int width = core::screen_width, int height = core::screen_height);
 
     const char* name() const override { return "headless"; }
     int width() const override { return width_; }
     int height() const override { return height_; }
     bool headless() const override { return true; }
-    void present(const Frame& frame, std::span<const DeviceRect> changed) override;
+    void present(const core::Frame& frame, std::span<const core::DeviceRect> changed) override;
     int event_fd() const override { return -1; }
     bool pump() override { return true; }
     void beep(unsigned style) override;
@@ -35,7 +35,7 @@ class HeadlessDisplay final : public Display {
     // Frames presented so far with at least one changed rectangle, and those rectangles of the
     // last one (as given, not clipped).
     unsigned presents() const { return presents_; }
-    std::span<const DeviceRect> last_changed() const { return last_changed_; }
+    std::span<const core::DeviceRect> last_changed() const { return last_changed_; }
 
   private:
     int width_;
@@ -43,7 +43,7 @@ class HeadlessDisplay final : public Display {
     std::atomic<unsigned> beeps_{0};
     std::atomic<unsigned> last_beep_style_{0};
     unsigned presents_ = 0;
-    std::vector<DeviceRect> last_changed_;
+    std::vector<core::DeviceRect> last_changed_;
 };
 
 }  // namespace pm::display

@@ -98,7 +98,7 @@ int x11_connection_fd(SDL_Window* window) {
 
 // The part of r inside a width x height area, as an SDL rectangle (empty when outside). The
 // far edges are summed in 64 bits, so no rectangle from the caller can overflow.
-SDL_Rect clip(const DeviceRect& r, int width, int height) {
+SDL_Rect clip(const core::DeviceRect& r, int width, int height) {
     const auto edge = [](long long start, int length, int limit) {
         return static_cast<int>(std::clamp<long long>(start + std::max(length, 0), 0, limit));
     };
@@ -112,9 +112,9 @@ SDL_Rect clip(const DeviceRect& r, int width, int height) {
 std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& error) {
     auto video = VideoSubsystem::start(error);
     if (!video) return nullptr;
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("Nelk", SDL_WINDOWPOS_CENTERED,
-                                                                       SDL_WINDOWPOS_CENTERED, screen_width,
-                                                                       screen_height, SDL_WINDOW_SHOWN));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        SDL_CreateWindow("Nelk", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, core::screen_width,
+                         core::screen_height, SDL_WINDOW_SHOWN));
     if (!window) {
         error = SDL_GetError();
         return nullptr;
@@ -176,14 +176,14 @@ void SdlDisplay::flag_events_already_read() {
     }
 }
 
-void SdlDisplay::present(const Frame& frame, std::span<const DeviceRect> changed) {
+void SdlDisplay::present(const core::Frame& frame, std::span<const core::DeviceRect> changed) {
     if (changed.empty() || frame.pixels == nullptr) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (surface == nullptr) return;
     const int width = std::min(frame.width, surface->w);
     const int height = std::min(frame.height, surface->h);
     rects_.clear();
-    for (const DeviceRect& r : changed) {
+    for (const core::DeviceRect& r : changed) {
         const SDL_Rect c = clip(r, width, height);
         if (c.w > 0 && c.h > 0) rects_.push_back(c);
     }

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "core/display.h"
 #include "display/sdl_bell.h"
 #include "display/sdl_input.h"
 
@@ -33,7 +33,7 @@ struct SDL_Window;
 
 namespace pm::display {
 
-class SdlDisplay final : public Display {
+class SdlDisplay final : public core::Display {
   public:
     // Opens the window on the host's display; nullptr and SDL's reason in error on failure.
     static std::unique_ptr<SdlDisplay> open(std::string& error);
@@ -42,10 +42,10 @@ class SdlDisplay final : public Display {
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     const char* name() const override { return "sdl"; }
-    int width() const override { return screen_width; }
-    int height() const override { return screen_height; }
+    int width() const override { return core::screen_width; }
+    int height() const override { return core::screen_height; }
     bool headless() const override { return false; }
-    void present(const Frame& frame, std::span<const DeviceRect> changed) override;
+    void present(const core::Frame& frame, std::span<const core::DeviceRect> changed) override;
     int event_fd() const override { return wait_fd_.get(); }
     bool pump() override;
     void beep(unsigned style) override { bell_.ring(style); }
@@ -89,7 +89,7 @@ class SdlDisplay final : public Display {
     UniqueFd events_fd_;  // eventfd: SDL holds events that the connection no longer shows
     bool presented_ = false;
     std::vector<SDL_Rect> rects_;  // the clipped rectangles of one present, kept for reuse
-    SdlInput input_{screen_height, platform_input()};
+    SdlInput input_{core::screen_height, platform_input()};
     SdlBell bell_;
 };
 

@@ -19,6 +19,6 @@ unsigned alarm_count() { return g_alarms.load(std::memory_order_relaxed); }
 extern "C" BOOL WinAlarm(HWND, ULONG rgfType) {
     if (rgfType > WA_ERROR) return FALSE;
     g_alarms.fetch_add(1, std::memory_order_relaxed);
-    if (pm::display::Display* display = pm::core::Compositor::instance().display()) display->beep(rgfType);
+    if (pm::core::Display* display = pm::core::Compositor::instance().display()) display->beep(rgfType);
     return TRUE;
 }

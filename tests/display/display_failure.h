@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "display/display.h"
+#include "display/display_choice.h"
 
 namespace test_support {
 
@@ -14,7 +14,7 @@ namespace test_support {
 // must be one line.
 inline std::string failure_reason() {
     std::string error = "left over";
-    std::unique_ptr<pm::display::Display> display = pm::display::open_display(error);
+    std::unique_ptr<pm::core::Display> display = pm::display::open_display(error);
     EXPECT_EQ(display, nullptr) << "opened the " << display->name() << " display";
     EXPECT_EQ(error.find('\n'), std::string::npos) << "not one line: " << error;
     return error;

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "display/display_choice.h"
 #include "display_failure.h"
-#include "display/display.h"
 #include "scoped_env.h"
 
 namespace {
 
 using test_support::failure_reason;
 
-using pm::display::Display;
+using pm::core::Display;
 using pm::display::open_display;
 using test_support::ScopedEnv;
 

@@ -30,11 +30,11 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
+#include "display/display_choice.h"
 
 namespace {
 
-using pm::display::DeviceRect;
+using pm::core::DeviceRect;
 
 constexpr std::uint32_t kBackground = 0x808080;
 constexpr std::uint32_t kRed = 0xff0000;
@@ -56,7 +56,7 @@ struct Picture {
             }
         }
     }
-    pm::display::Frame frame() const {
+    pm::core::Frame frame() const {
         return {pixels.data(), width, height, width * static_cast<int>(sizeof(std::uint32_t))};
     }
 };
@@ -84,9 +84,9 @@ int main(int argc, char** argv) {
 
     // The frame is the compositor's work, made before the clock starts.
     Picture picture{
-        pm::display::screen_width, pm::display::screen_height,
+        pm::core::screen_width, pm::core::screen_height,
         std::vector<std::uint32_t>(
-            static_cast<std::size_t>(pm::display::screen_width * pm::display::screen_height), kBackground)};
+            static_cast<std::size_t>(pm::core::screen_width * pm::core::screen_height), kBackground)};
     picture.fill({16, 16, 64, 48}, kRed);
     picture.fill({480, 360, 64, 64}, kBlue);
     picture.fill({900, 600, 100, 120}, kGreen);
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (display->headless()) return fail("open_display gave the headless display");
-    if (display->width() != pm::display::screen_width || display->height() != pm::display::screen_height) {
+    if (display->width() != pm::core::screen_width || display->height() != pm::core::screen_height) {
         return fail("the display is not the screen's size");
     }
     const int fd = display->event_fd();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "automation/script.h"
-#include "display/display.h"
+#include "core/display.h"
 #include "display/sdl_input.h"
 #include "automation/script.h"
 #include "formats/code_page_850.h"
@@ -320,7 +320,7 @@ class SdlInputTest : public ::testing::Test {
     }
 
     Recorder sink;
-    SdlInput input{pm::display::screen_height, sink};
+    SdlInput input{pm::core::screen_height, sink};
     bool handled = false;
 };
 

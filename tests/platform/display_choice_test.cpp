@@ -7,16 +7,16 @@
 
 #include "../display/display_failure.h"
 #include "../display/scoped_env.h"
-#include "display/display.h"
+#include "display/display_choice.h"
 #include "display/headless_display.h"
 
 namespace {
 
 using test_support::failure_reason;
 
-using pm::display::DeviceRect;
-using pm::display::Display;
-using pm::display::Frame;
+using pm::core::DeviceRect;
+using pm::core::Display;
+using pm::core::Frame;
 using pm::display::HeadlessDisplay;
 using pm::display::open_display;
 using test_support::ScopedEnv;

@@ -14,7 +14,7 @@
 
 #include "automation/script_driver.h"
 #include "core/clock.h"
-#include "display/display.h"
+#include "core/display.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -375,13 +375,13 @@ TEST(ScriptActions, StepsBecomeTheirPressesAndReleasesInOrder) {
 }
 
 // A display that is not the headless one, to see scripts refused there.
-class HostDisplay final : public pm::display::Display {
+class HostDisplay final : public pm::core::Display {
   public:
     const char* name() const override { return "sdl"; }
     int width() const override { return 1024; }
     int height() const override { return 768; }
     bool headless() const override { return false; }
-    void present(const pm::display::Frame&, std::span<const pm::display::DeviceRect>) override {}
+    void present(const pm::core::Frame&, std::span<const pm::core::DeviceRect>) override {}
     int event_fd() const override { return -1; }
     bool pump() override { return true; }
     void beep(unsigned) override {}

@@ -1,20 +1,16 @@
-// The display backends behind one small interface. A backend shows the composed desktop's
-// pixels and turns host events into platform input; it never owns or touches windows.
-//
-// `headless` has no window and runs on the virtual clock; `sdl` opens a real SDL2 window of the
-// screen's size. PM_DISPLAY (sdl | headless) chooses; without it, sdl where a display is
-// reachable, else none, and WinInitialize fails with a message naming PM_DISPLAY.
+// What the window system needs of a display: it shows the composed desktop's pixels and turns
+// host events into platform input; it never owns or touches windows. The window system owns
+// this interface; the backends in display/ implement it, and WinInitialize opens one
+// (display/display_choice.h) and hands it to the compositor.
 //
 // Threads: the display belongs to the thread that made the first anchor block (the UI thread);
 // only that thread calls present and pump.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <string>
 
-namespace pm::display {
+namespace pm::core {
 
 // The screen both displays offer: the desktop window's size.
 inline constexpr int screen_width = 1024;
@@ -56,8 +52,4 @@ class Display {
     virtual void beep(unsigned style) = 0;
 };
 
-// Opens the display PM_DISPLAY names (or the default); on failure nullptr and a one-line
-// reason in error.
-std::unique_ptr<Display> open_display(std::string& error);
-
-}  // namespace pm::display
+}  // namespace pm::core
