@@ -67,6 +67,8 @@ struct MessageQueue {
     HACCEL accel_table = NULLHANDLE;  // the queue's own accelerator table; its thread only
 };
 
+// The calling thread's anchor block, made on its first call.
+HAB create_anchor_block();
 // Is hab the calling thread's anchor block?
 bool is_own_anchor(HAB hab);
 // The queue behind hmq (HMQ_CURRENT: the caller's), or nullptr. Window-manager lock held.
