@@ -1,4 +1,5 @@
 // The platform's default answers to messages a window procedure leaves alone.
+#include "core/input_services.h"
 #include "core/window.h"
 #include "pm/ctl_frame.h"
 
@@ -38,7 +39,7 @@ MRESULT pass_key_to_owner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 // A click in a window of an inactive top-level window activates it.
 MRESULT activate_on_click(HWND hwnd) {
-    WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    input_services().activate(HWND_DESKTOP, hwnd);
     return MRFROMLONG(FALSE);
 }
 

@@ -10,10 +10,10 @@
 #include <cstring>
 
 #include "core/compositor.h"
+#include "core/input_services.h"
 #include "core/painting.h"
 #include "core/thread_state.h"
 #include "core/window.h"
-#include "input/window_lifetime.h"
 
 using namespace pm::core;
 
@@ -226,9 +226,9 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
     if (notices.shown_changed) WinSendMsg(hwnd, WM_SHOW, MPFROMLONG(notices.visible ? TRUE : FALSE), MPVOID);
     paint_now(sync);
     // SWP_ACTIVATE makes a shown top-level window the active one, with the focus that goes with it.
-    if (activate) WinSetActiveWindow(HWND_DESKTOP, hwnd);
+    if (activate) input_services().activate(HWND_DESKTOP, hwnd);
     // A hidden active window hands activation on.
-    if (hidden_top_level) pm::input::window_hidden(hwnd);
+    if (hidden_top_level) input_services().window_hidden(hwnd);
     return TRUE;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/compositor.h"
+#include "core/input_services.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
 #include "core/pres_params.h"
@@ -15,7 +16,6 @@
 #include "core/switch_list.h"
 #include "core/thread_state.h"
 #include "core/window.h"
-#include "input/window_lifetime.h"
 
 using namespace pm::core;
 
@@ -104,7 +104,7 @@ void destroy_from_here(HWND hwnd, ThreadState& self) {
 
 void destroy(Window& window, ThreadState& self) {
     const HWND hwnd = window.hwnd;
-    pm::input::window_destroying(hwnd);
+    input_services().window_destroying(hwnd);
     call_window_proc(window, WM_DESTROY, MPVOID, MPVOID);
     for (;;) {
         std::vector<HWND> doomed;
@@ -141,7 +141,7 @@ void destroy(Window& window, ThreadState& self) {
         remove_switch_entries_locked(hwnd);
         gone = window_table().release(hwnd);
     }
-    pm::input::window_destroyed(hwnd);
+    input_services().window_destroyed(hwnd);
 }
 
 // A window made visible has everything to paint; a top-level one is composed where it is.

@@ -14,18 +14,27 @@
 #include "controls/controls.h"
 #include "core/clock.h"
 #include "core/compositor.h"
+#include "core/input_services.h"
 #include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "display/display_choice.h"
+#include "input/window_lifetime.h"
 
 using namespace pm::core;
 
 namespace {
 
+// Fills the tables through which lower layers reach higher ones, before the first window.
+void connect_layers() {
+    set_input_services({pm::input::window_destroying, pm::input::window_destroyed, pm::input::window_hidden,
+                        WinSetActiveWindow});
+}
+
 bool bring_up_display() {
     static std::once_flag opened;
     static bool ready = false;
     std::call_once(opened, [] {
+        connect_layers();
         std::string error;
         auto display = pm::display::open_display(error);
         if (display == nullptr) {
