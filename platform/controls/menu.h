@@ -116,6 +116,9 @@ bool start_menu_mode(HWND hwnd, Menu& menu, bool open);
 void end_menu_mode(HWND hwnd);
 // Does a selectable item of the menu hwnd have the mnemonic? False for a window that is no menu.
 bool has_mnemonic_item(HWND hwnd, USHORT character);
+// The key translator for menu mnemonics, after the accelerator tables: Alt and the mnemonic of
+// an item of a frame's action bar (FID_MENU) go to that frame (message.hwnd), which opens it.
+bool translate_menu_mnemonic(HAB hab, QMSG& message);
 // Alt and a letter outside menu mode: when an item of the menu hwnd has that mnemonic, menu mode
 // starts and the item is picked (an action-bar item's pull-down opens); false otherwise.
 bool pick_by_mnemonic(HWND hwnd, USHORT character);

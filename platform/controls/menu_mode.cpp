@@ -10,6 +10,7 @@
 #include "controls/control_look.h"
 #include "controls/menu.h"
 #include "controls/menu_template.h"
+#include "controls/modal_loop.h"
 
 namespace pm::controls {
 
@@ -365,6 +366,17 @@ bool has_mnemonic_item(HWND hwnd, USHORT character) {
         if (is_selectable(item) && matches_mnemonic(item.text.c_str(), character)) return true;
     }
     return false;
+}
+
+bool translate_menu_mnemonic(HAB, QMSG& message) {
+    if (message.msg != WM_CHAR) return false;
+    const USHORT flags = SHORT1FROMMP(message.mp1);
+    const USHORT character = SHORT1FROMMP(message.mp2);
+    if ((flags & (KC_ALT | KC_CTRL | KC_KEYUP)) != KC_ALT || character == 0) return false;
+    const HWND frame = top_frame_of(message.hwnd);
+    if (frame == NULLHANDLE || !has_mnemonic_item(WinWindowFromID(frame, FID_MENU), character)) return false;
+    message.hwnd = frame;
+    return true;
 }
 
 bool pick_by_mnemonic(HWND hwnd, USHORT character) {

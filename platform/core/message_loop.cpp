@@ -6,16 +6,17 @@
 // hooks before it is returned, window-less ones too; a hook that answers TRUE discards it, even
 // when the caller only peeks with PM_NOREMOVE, and the search goes on.
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "core/compositor.h"
 #include "core/idle.h"
+#include "core/key_translators.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
 #include "core/send_message.h"
 #include "core/thread_state.h"
 #include "core/window.h"
-#include "input/accelerators.h"
 
 using namespace pm::core;
 
@@ -34,6 +35,16 @@ struct Found {
     Kind kind;
     std::uint64_t posted_sequence = 0;
 };
+
+std::array<KeyTranslator, kMaxKeyTranslators> g_key_translators{};
+std::size_t g_key_translator_count = 0;
+
+// The first translator that takes the key rewrites the message.
+void translate_key(HAB hab, QMSG& message) {
+    for (std::size_t i = 0; i < g_key_translator_count; ++i) {
+        if (g_key_translators[i](hab, message)) return;
+    }
+}
 
 PostRing& ring_of(MessageQueue& queue, Found::Kind kind) {
     return kind == Found::Kind::input ? queue.input : queue.posted;
@@ -95,7 +106,7 @@ bool retrieve(ThreadState& self, QMSG& out, const MessageFilter& filter, bool re
         if (!run_hooks(self, HK_INPUT, found->message, remove ? PM_REMOVE : PM_NOREMOVE)) {
             out = found->message;
             if (remove && found->kind == Found::Kind::input) self.input_pos = out.ptl;
-            if (remove && out.msg == WM_CHAR) pm::input::translate_accelerator(self.hab, out);
+            if (remove && out.msg == WM_CHAR) translate_key(self.hab, out);
             return true;
         }
         discard_found(self, *found, remove);
@@ -156,6 +167,14 @@ bool wait_for_message(ThreadState& self, const MessageFilter& filter) {
 }
 
 }  // namespace
+
+namespace pm::core {
+
+void add_key_translator(KeyTranslator translator) {
+    if (g_key_translator_count < g_key_translators.size()) g_key_translators[g_key_translator_count++] = translator;
+}
+
+}  // namespace pm::core
 
 extern "C" BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, ULONG msgFilterFirst, ULONG msgFilterLast) {
     ThreadState* self = current_thread_if_any();

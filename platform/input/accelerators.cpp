@@ -32,7 +32,6 @@
 #include <span>
 #include <vector>
 
-#include "controls/menu.h"
 #include "core/message_queue.h"
 #include "core/painting.h"
 #include "core/thread_state.h"
@@ -157,24 +156,15 @@ bool translate_accelerator(HAB, QMSG& message) {
     const HACCEL queue_table =
         self != nullptr && self->queue != nullptr ? self->queue->accel_table : NULLHANDLE;
 
-    HWND frame = NULLHANDLE;
-    {
-        std::lock_guard guard(wm_lock());
-        Window* window = find_window(message.hwnd);
-        const Window* top = window != nullptr ? top_level_of(*window) : nullptr;
-        if (top == nullptr) return false;
-        for (const HACCEL haccel : {top->accel_table, queue_table}) {
-            const AccelTable* table = find_table(haccel);
-            if (table != nullptr && translate_with(table->entries, key, top->hwnd, message)) return true;
-        }
-        if (translate_with(kSystemEntries, key, top->hwnd, message)) return true;
-        frame = top->hwnd;
+    std::lock_guard guard(wm_lock());
+    Window* window = find_window(message.hwnd);
+    const Window* top = window != nullptr ? top_level_of(*window) : nullptr;
+    if (top == nullptr) return false;
+    for (const HACCEL haccel : {top->accel_table, queue_table}) {
+        const AccelTable* table = find_table(haccel);
+        if (table != nullptr && translate_with(table->entries, key, top->hwnd, message)) return true;
     }
-    // Alt and the mnemonic of an item of the frame's action bar go to the frame, which opens it.
-    if ((key.flags & (KC_ALT | KC_CTRL | KC_KEYUP)) != KC_ALT || key.character == 0) return false;
-    if (!pm::controls::has_mnemonic_item(WinWindowFromID(frame, FID_MENU), key.character)) return false;
-    message.hwnd = frame;
-    return true;
+    return translate_with(kSystemEntries, key, top->hwnd, message);
 }
 
 }  // namespace pm::input

@@ -5,8 +5,8 @@
 
 namespace pm::input {
 
-// Called by the message loop for each WM_CHAR the thread takes with PM_REMOVE, after the input
-// hooks let it pass: when the accelerator table of the active frame (or else the queue's) has
+// The message loop's first key translator (core/key_translators.h), for each WM_CHAR the thread
+// takes with PM_REMOVE, after the input hooks let it pass: when the accelerator table of the active frame (or else the queue's) has
 // an entry for the key, or the key is one the system itself translates (F1 to WM_HELP; Alt with
 // F4, F5, F7, F8, F9, F10 to SC_CLOSE, SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE;
 // F10 and Alt pressed alone to SC_APPMENU; Alt+Space and Shift+Esc to SC_SYSMENU), rewrites

@@ -12,12 +12,15 @@
 
 #include "automation/script_driver.h"
 #include "controls/controls.h"
+#include "controls/menu.h"
 #include "core/clock.h"
 #include "core/compositor.h"
 #include "core/input_services.h"
+#include "core/key_translators.h"
 #include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "display/display_choice.h"
+#include "input/accelerators.h"
 #include "input/window_lifetime.h"
 
 using namespace pm::core;
@@ -28,6 +31,9 @@ namespace {
 void connect_layers() {
     set_input_services({pm::input::window_destroying, pm::input::window_destroyed, pm::input::window_hidden,
                         WinSetActiveWindow});
+    // The tables first (the frame's, the queue's, then the system keys), then the mnemonics.
+    add_key_translator(pm::input::translate_accelerator);
+    add_key_translator(pm::controls::translate_menu_mnemonic);
 }
 
 bool bring_up_display() {

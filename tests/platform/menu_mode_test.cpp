@@ -17,7 +17,15 @@ namespace {
 using namespace menu_test;
 using test_support::screen_pixel;
 
-class MenuModeTest : public MenuTest {};
+class MenuModeTest : public MenuTest {
+  protected:
+    void alt_type(char character) {
+        pm::input::key_pressed(VK_ALT, 0x38, 0);
+        type(character);
+        pm::input::key_released(VK_ALT, 0x38, 0);
+        pump();
+    }
+};
 
 // ---- The keyboard ----
 
@@ -155,12 +163,6 @@ TEST_F(MenuModeTest, MnemonicsOpenAndChooseButNeverADisabledItem) {
 // key; Alt and a letter that no item has reaches the focus window as usual.
 TEST_F(MenuModeTest, AltAndAnActionBarMnemonicOpenItsPullDown) {
     const HWND menu = action_bar();
-    const auto alt_type = [&](char character) {
-        pm::input::key_pressed(VK_ALT, 0x38, 0);
-        type(character);
-        pm::input::key_released(VK_ALT, 0x38, 0);
-        pump();
-    };
     alt_type('z');
     EXPECT_FALSE(WinIsWindowVisible(pull_down_of(menu, 10006)));
     const auto had = [&](char character) {
@@ -175,6 +177,21 @@ TEST_F(MenuModeTest, AltAndAnActionBarMnemonicOpenItsPullDown) {
     EXPECT_TRUE(WinIsWindowVisible(pull_down_of(menu, 200)));
     EXPECT_EQ(selected_id(menu), 200);
     EXPECT_FALSE(had('E')) << "the focus window had the key";
+}
+
+// The frame's accelerator table translates a key before the menu's mnemonics are looked at.
+TEST_F(MenuModeTest, AnAcceleratorForTheKeyComesBeforeTheMnemonic) {
+    const HWND menu = action_bar();
+    ACCELTABLE table{1, 0, {{AF_CHAR | AF_ALT, 'e', 900}}};
+    const HACCEL haccel = WinCreateAccelTable(hab, &table);
+    ASSERT_TRUE(WinSetAccelTable(hab, haccel, WinQueryWindow(menu, QW_PARENT)));
+    alt_type('e');
+    EXPECT_FALSE(WinIsWindowVisible(pull_down_of(menu, 200)));
+    const auto commands = notices(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].id, 900);
+    EXPECT_EQ(commands[0].flag, CMDSRC_ACCELERATOR);
+    EXPECT_TRUE(WinDestroyAccelTable(haccel));
 }
 
 // ---- The pointer ----
