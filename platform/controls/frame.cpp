@@ -11,14 +11,16 @@
 
 #include "controls/controls.h"
 #include "controls/frame.h"
+#include "controls/help_key.h"
 #include "controls/menu.h"
-#include "help/help_manager.h"
 
 namespace pm::controls {
 
 namespace {
 
 constexpr ULONG kFlagsOffsetEnd = offsetof(FRAMECDATA, flCreateFlags) + sizeof(ULONG);
+
+HelpKeyHandler g_help_key_handler = nullptr;
 
 HWND client_of(HWND frame) { return WinWindowFromID(frame, FID_CLIENT); }
 
@@ -194,11 +196,12 @@ MRESULT to_client(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     return client != NULLHANDLE ? WinSendMsg(client, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
-// The help key (F1: WM_HELP from the accelerator, with no command) is the help manager's when
-// the frame has a help instance; any other WM_HELP is the client's.
+// The help key (F1: WM_HELP from the accelerator, with no command) is the help key handler's
+// when it answers it (the help manager, when the frame has a help instance); any other WM_HELP
+// is the client's.
 MRESULT help(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const bool help_key = SHORT1FROMMP(mp1) == 0 && SHORT1FROMMP(mp2) == CMDSRC_ACCELERATOR;
-    if (help_key && help::answer_help_key(hwnd)) return nullptr;
+    if (help_key && g_help_key_handler != nullptr && g_help_key_handler(hwnd)) return nullptr;
     return to_client(hwnd, WM_HELP, mp1, mp2);
 }
 
@@ -359,6 +362,8 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 }  // namespace
+
+void set_help_key_handler(HelpKeyHandler handler) { g_help_key_handler = handler; }
 
 void register_frame(HAB hab) {
     WinRegisterClass(hab, WC_FRAME, frame_proc, CS_FRAME | CS_CLIPCHILDREN, kFrameWindowWords);

@@ -12,6 +12,7 @@
 
 #include "automation/script_driver.h"
 #include "controls/controls.h"
+#include "controls/help_key.h"
 #include "controls/menu.h"
 #include "core/clock.h"
 #include "core/compositor.h"
@@ -20,6 +21,7 @@
 #include "core/message_queue.h"
 #include "core/thread_state.h"
 #include "display/display_choice.h"
+#include "help/help_manager.h"
 #include "input/accelerators.h"
 #include "input/window_lifetime.h"
 
@@ -34,6 +36,7 @@ void connect_layers() {
     // The tables first (the frame's, the queue's, then the system keys), then the mnemonics.
     add_key_translator(pm::input::translate_accelerator);
     add_key_translator(pm::controls::translate_menu_mnemonic);
+    pm::controls::set_help_key_handler(pm::help::answer_help_key);
 }
 
 bool bring_up_display() {
