@@ -7,6 +7,7 @@
 #   make bench          build, then run every benchmark program in build/bench/
 #   make fuzz           build the fuzz targets with clang into build-fuzz/, run each FUZZ_SECONDS
 #   make format         clang-format the C++ sources
+#   make format-check   fail where a C++ source is not clang-formatted
 #   make clean          remove the build trees
 
 CMAKE ?= cmake
@@ -31,10 +32,10 @@ ASAN_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_sta
 TSAN_TESTS := ^(ThreadTest|MutexSem|CritSec|AtomThreads|BlockedGetMsg|QueueHandles|ZeqThreads|ZeqInitRuntime|ZeqRegistry)\.|Thread|^MessageLoop\.SentMessages|^(DialogBox|MessageBox)\.BadCalls
 TSAN_ENV := TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/tsan.supp
 
-FORMAT_DIRS := $(wildcard formats platform app runtime tools tests bench fuzz)
+FORMAT_DIRS := $(wildcard formats platform app runtime resources tools tests bench fuzz examples)
 
 .DEFAULT_GOAL := build
-.PHONY: setup build run test asan test-asan tsan test-tsan bench fuzz format clean
+.PHONY: setup build run test asan test-asan tsan test-tsan bench fuzz format format-check clean
 
 # Debian packages; re-checked only when the script changes (or after make clean).
 setup: build/.setup-done
@@ -107,6 +108,11 @@ fuzz: build/.setup-done build-fuzz/build.ninja
 format:
 	@[ -n "$(FORMAT_DIRS)" ] || exit 0; \
 	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+# Fails, naming each file and line, where a C++ source is not as clang-format would write it.
+format-check: build/.setup-done
+	@[ -n "$(FORMAT_DIRS)" ] || exit 0; \
+	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run --Werror
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

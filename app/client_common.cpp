@@ -2,7 +2,9 @@
 
 #include "window/zeq_client.h"
 
-BOOL IsButtonPress(USHORT usNotify) { return usNotify == 0 || usNotify == BN_CLICKED || usNotify == BN_DBLCLICKED; }
+BOOL IsButtonPress(USHORT usNotify) {
+    return usNotify == 0 || usNotify == BN_CLICKED || usNotify == BN_DBLCLICKED;
+}
 
 MRESULT PaintClientBackground(ZeqInstance* pInst) {
     pInst->hps = WinBeginPaint(pInst->hwnd, NULLHANDLE, &pInst->rclPaint);

@@ -59,7 +59,8 @@ HWND DialogBox1Create(PVOID pCreateParams) {
     /* The first window word (QWL_USER) holds the client's instance record. The result is not
      * examined: every run registers the class again. */
     WinRegisterClass(habMain, "DialogBox1", fnwpDialogBox1,
-                     CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS, cbDialogWords);
+                     CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS,
+                     cbDialogWords);
     /* The client's WM_CREATE sets `hwndDlgFrame` too; a template that cannot be loaded leaves
      * NULLHANDLE. */
     hwndDlgFrame = ZeqLoadWindow(ID_TEXT_DIALOG, hmodResources, HWND_DESKTOP, HWND_DESKTOP, pCreateParams);

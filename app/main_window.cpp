@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr ULONG cbMainWindowWords = 16;  /* window words of the client class */
+constexpr ULONG cbMainWindowWords = 16; /* window words of the client class */
 
 /* `MainWindowShow` in the form the cross-thread call runs; its pointer-sized argument carries
  * the create parameters whole. */

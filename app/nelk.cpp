@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr LONG cmsgQueue = 1024;       /* message-queue size */
-constexpr USHORT usRequiredLevel = 2;  /* the run-time interface level this program is built for */
-constexpr size_t cchSwitchTitle = 63;  /* longest switch-list title */
+constexpr LONG cmsgQueue = 1024;      /* message-queue size */
+constexpr USHORT usRequiredLevel = 2; /* the run-time interface level this program is built for */
+constexpr size_t cchSwitchTitle = 63; /* longest switch-list title */
 
 CHAR szAppName[] = "Nelk";
 CHAR szHelpLibrary[] = "Nelk.Hlp";

@@ -19,7 +19,8 @@ VOID PaintPictureButton(ZeqInstance* pInst, USHORT idBitmap) {
     WinDrawBitmap(pub->hps, hbm, NULL, &ptlOrigin, 0, 0, DBM_IMAGEATTRS | (fDisabled ? DBM_HALFTONE : 0));
     GpiDeleteBitmap(hbm);
 
-    if (pub->fsState & BDS_DEFAULT) WinDrawBorder(pub->hps, &rclButton, 1, 1, CLR_BLACK, CLR_BLACK, DB_STANDARD);
+    if (pub->fsState & BDS_DEFAULT)
+        WinDrawBorder(pub->hps, &rclButton, 1, 1, CLR_BLACK, CLR_BLACK, DB_STANDARD);
 
     CHAR szText[64];
     const LONG cchText = WinQueryWindowText(pub->hwnd, sizeof szText, szText);

@@ -125,7 +125,8 @@ void BM_LoadThousandControls(benchmark::State& state) {
     if (!g_session->ok()) return state.SkipWithError("could not set up the platform");
     const ThousandTemplate resources;
     const HWND hwndFirst = ThousandTemplate::load();
-    if (hwndFirst == NULLHANDLE || test_support::child_count(WinWindowFromID(hwndFirst, FID_CLIENT)) != kControls ||
+    if (hwndFirst == NULLHANDLE ||
+        test_support::child_count(WinWindowFromID(hwndFirst, FID_CLIENT)) != kControls ||
         !ZeqIsAppFrame(hwndFirst)) {
         return state.SkipWithError("the template did not give a registered frame with 1,000 controls");
     }

@@ -19,7 +19,7 @@ inline bool inside(Bytes bytes, std::uint64_t offset, std::uint64_t length) {
 }
 
 class ByteReader {
-public:
+  public:
     explicit ByteReader(Bytes bytes, std::size_t at = 0) : bytes_(bytes), at_(at), ok_(at <= bytes.size()) {}
 
     bool ok() const { return ok_; }
@@ -41,7 +41,7 @@ public:
         return taken;
     }
 
-private:
+  private:
     std::uint32_t take(std::size_t count) {
         std::uint32_t value = 0;
         const Bytes taken = span(count);

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr USHORT kTypes[] = {RT_POINTER,    RT_BITMAP, RT_MENU,         RT_STRING,
+constexpr USHORT kTypes[] = {RT_POINTER,    RT_BITMAP, RT_MENU,      RT_STRING,
                              RT_ACCELTABLE, RT_RCDATA, RT_HELPTABLE, RT_HELPSUBTABLE};
 constexpr ULONG kIds[] = {0, 1, 2, 10004};
 
@@ -62,7 +62,8 @@ void check_raw(USHORT type, ULONG id) {
     FUZZ_CHECK(queried == got);
     if (got != NO_ERROR) return;
     volatile unsigned char sum = 0;
-    for (ULONG i = 0; i < size; ++i) sum = static_cast<unsigned char>(sum + static_cast<const unsigned char*>(bytes)[i]);
+    for (ULONG i = 0; i < size; ++i)
+        sum = static_cast<unsigned char>(sum + static_cast<const unsigned char*>(bytes)[i]);
     FUZZ_CHECK(DosFreeResource(bytes) == NO_ERROR);
 }
 
@@ -94,7 +95,8 @@ void check_pointer(ULONG id) {
     const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, id);
     if (hptr == NULLHANDLE) return;
     const HPS hps = pm::gfx::create_bitmap_presentation_space(g_canvas);
-    for (const ULONG fs : {DP_NORMAL, DP_HALFTONED, DP_INVERTED}) FUZZ_CHECK(WinDrawPointer(hps, -3, 2, hptr, fs));
+    for (const ULONG fs : {DP_NORMAL, DP_HALFTONED, DP_INVERTED})
+        FUZZ_CHECK(WinDrawPointer(hps, -3, 2, hptr, fs));
     WinReleasePS(hps);
     FUZZ_CHECK(WinSetPointer(HWND_DESKTOP, hptr));
     FUZZ_CHECK(WinDestroyPointer(hptr));
@@ -121,7 +123,8 @@ void check_loaders(ULONG id) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::platform();
     FRAMECDATA data{sizeof(FRAMECDATA), 0, 0, 0};
-    g_frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 1, &data, nullptr);
+    g_frame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 1, &data,
+                              nullptr);
     FUZZ_CHECK(g_frame != NULLHANDLE);
     const std::vector<ULONG> ground(16 * 16, 0x336699);
     g_canvas = GpiCreateBitmapFromPixels(16, 16, ground.data());
@@ -132,9 +135,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::span<const unsigned char> rest(data + 1, size - 1);
-    const std::vector<unsigned char> file =
-        data[0] == 0 ? std::vector<unsigned char>(rest.begin(), rest.end())
-                     : file_of(kTypes[(data[0] - 1) % std::size(kTypes)], rest);
+    const std::vector<unsigned char> file = data[0] == 0
+                                                ? std::vector<unsigned char>(rest.begin(), rest.end())
+                                                : file_of(kTypes[(data[0] - 1) % std::size(kTypes)], rest);
     // Exactly the file's size on the heap: a read past it is a read past a heap block.
     const auto copy = std::make_unique<unsigned char[]>(file.size());
     std::copy(file.begin(), file.end(), copy.get());

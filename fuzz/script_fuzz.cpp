@@ -47,8 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         last_line = step.line;
         switch (step.kind) {
             case StepKind::move:
-                FUZZ_CHECK(step.x >= pm::automation::kMinCoordinate && step.x <= pm::automation::kMaxCoordinate);
-                FUZZ_CHECK(step.y >= pm::automation::kMinCoordinate && step.y <= pm::automation::kMaxCoordinate);
+                FUZZ_CHECK(step.x >= pm::automation::kMinCoordinate &&
+                           step.x <= pm::automation::kMaxCoordinate);
+                FUZZ_CHECK(step.y >= pm::automation::kMinCoordinate &&
+                           step.y <= pm::automation::kMaxCoordinate);
                 break;
             case StepKind::down:
             case StepKind::up:

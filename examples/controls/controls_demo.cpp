@@ -1,8 +1,9 @@
 /* The controls demonstration's entry: start-up, the message loop and shutdown, in the shape of
  * a run-time application. Run it as build/controls_demo (PM_DISPLAY=sdl for a real window). */
+#include "controls_demo.h"
+
 #include <cstring>
 
-#include "controls_demo.h"
 #include "controls_ids.h"
 #include "modal/zeq_hooks.h"
 #include "window/zeq_frame.h"

@@ -15,8 +15,8 @@ namespace {
  * a blank), each ended by the column separator 0xFF. Names are padded to one width so that the
  * counts line up. */
 const char* const apszRows[] = {
-    "Apples\xFF 120\xFF", "Pears \xFF  45\xFF", "Plums \xFF   7\xFF", "Limes \xFF 900\xFF",
-    "Dates \xFF   0\xFF", "Figs  \xFF  33\xFF",
+    "Apples\xFF 120\xFF", "Pears \xFF  45\xFF", "Plums \xFF   7\xFF",
+    "Limes \xFF 900\xFF", "Dates \xFF   0\xFF", "Figs  \xFF  33\xFF",
 };
 
 /* The container's views, by menu item; the current one is checked. */
@@ -40,8 +40,8 @@ VOID FillList(HWND hwndList) {
 }
 
 /* Page 1 gets its tab text and status line when it is inserted; page 2 is inserted with a status
- * line but no tab, and its client gives it a bitmap tab and the status text when it binds itself. Each page window is then
- * built inside the notebook, which it receives as its creation parameter. */
+ * line but no tab, and its client gives it a bitmap tab and the status text when it binds itself. Each page
+ * window is then built inside the notebook, which it receives as its creation parameter. */
 VOID BuildNotebook(HWND hwndNotebook) {
     ZeqInsertNotebookPage(hwndNotebook, hmodResources, 0, BKA_MAJOR | BKA_TEXT | BKA_STATUSTEXTON,
                           const_cast<PSZ>("~Settings"), const_cast<PSZ>("Slider and value set"), 1);
@@ -53,8 +53,9 @@ VOID BuildNotebook(HWND hwndNotebook) {
 
 VOID ShowView(HWND hwndMenuOwner, ULONG flView) {
     flCurrentView = flView;
-    const BOOL fFlow = LONGFROMMR(WinSendMsg(WinWindowFromID(ZeqFrameOf(hwndMenuOwner), FID_MENU), MM_QUERYITEMATTR,
-                                             MPFROM2SHORT(ID_MENU_FLOW, TRUE), MPFROMSHORT(MIA_CHECKED))) != 0;
+    const BOOL fFlow =
+        LONGFROMMR(WinSendMsg(WinWindowFromID(ZeqFrameOf(hwndMenuOwner), FID_MENU), MM_QUERYITEMATTR,
+                              MPFROM2SHORT(ID_MENU_FLOW, TRUE), MPFROMSHORT(MIA_CHECKED))) != 0;
     ZeqSetContainerView(hwndRecordsPage, ID_CONTAINER, flView | (fFlow ? CV_FLOW : 0));
     for (const ViewItem& view : aViews) ZeqCheckMenuItem(hwndMenuOwner, view.idMenu, view.flView == flView);
 }
@@ -76,7 +77,8 @@ VOID DemoWindowCommand(ZeqInstance* pInst) {
             break;
         case ID_MENU_SELECT_ALL:
         case ID_MENU_DESELECT_ALL:
-            ZeqSetAllRecordsEmphasis(hwndRecordsPage, ID_CONTAINER, CRA_SELECTED, pInst->usCmd == ID_MENU_SELECT_ALL);
+            ZeqSetAllRecordsEmphasis(hwndRecordsPage, ID_CONTAINER, CRA_SELECTED,
+                                     pInst->usCmd == ID_MENU_SELECT_ALL);
             break;
         case ID_MENU_ABOUT:
             ZeqMessageBox(ID_STRING_ABOUT);

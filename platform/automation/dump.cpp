@@ -183,10 +183,14 @@ std::string with_menu_items(const std::string& text, const std::vector<MenuEntry
 
 const char* page_name(help::Page page) {
     switch (page) {
-        case help::Page::panel: return "\"panel\"";
-        case help::Page::contents: return "\"contents\"";
-        case help::Page::index: return "\"index\"";
-        case help::Page::help_for_help: return "\"help for help\"";
+        case help::Page::panel:
+            return "\"panel\"";
+        case help::Page::contents:
+            return "\"contents\"";
+        case help::Page::index:
+            return "\"index\"";
+        case help::Page::help_for_help:
+            return "\"help for help\"";
     }
     return "null";
 }

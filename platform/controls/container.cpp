@@ -8,11 +8,12 @@
 // emphasis, by the user or by CM_SETRECORDEMPHASIS, sends CN_EMPHASIS for that record, after all
 // the changes are made: notifications are the last thing a handler does, since the owner may
 // destroy the container or change its records while it handles one.
+#include "controls/container.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "controls/container.h"
 #include "controls/controls.h"
 
 namespace pm::controls {
@@ -54,22 +55,29 @@ void deselect_all_but(HWND hwnd, Container& cnr, const RECORDCORE* keep, Emphasi
     if (!changed.empty()) WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void set_emphasis(HWND hwnd, Container& cnr, PRECORDCORE record, bool on, ULONG emphasis, EmphasisChanges& changed) {
-    if (on && (emphasis & CRA_SELECTED) != 0 && is_single_selection(hwnd)) deselect_all_but(hwnd, cnr, record, changed);
+void set_emphasis(HWND hwnd, Container& cnr, PRECORDCORE record, bool on, ULONG emphasis,
+                  EmphasisChanges& changed) {
+    if (on && (emphasis & CRA_SELECTED) != 0 && is_single_selection(hwnd))
+        deselect_all_but(hwnd, cnr, record, changed);
     if (on && (emphasis & CRA_CURSORED) != 0 && cnr.cursor != nullptr && cnr.cursor != record) {
         cnr.cursor->flRecordAttr &= ~CRA_CURSORED;
         changed.emplace_back(cnr.cursor, CRA_CURSORED);
     }
     const ULONG before = record->flRecordAttr;
     record->flRecordAttr = on ? before | emphasis : before & ~emphasis;
-    if ((record->flRecordAttr & CRA_CURSORED) != 0) cnr.cursor = record;
-    else if (cnr.cursor == record) cnr.cursor = nullptr;
+    if ((record->flRecordAttr & CRA_CURSORED) != 0)
+        cnr.cursor = record;
+    else if (cnr.cursor == record)
+        cnr.cursor = nullptr;
     const ULONG flipped = before ^ record->flRecordAttr;
     if (flipped == 0) return;
     // One notice per record, naming every bit that changed.
-    const auto known = std::find_if(changed.begin(), changed.end(), [record](const auto& c) { return c.first == record; });
-    if (known != changed.end()) known->second |= flipped;
-    else changed.emplace_back(record, flipped);
+    const auto known =
+        std::find_if(changed.begin(), changed.end(), [record](const auto& c) { return c.first == record; });
+    if (known != changed.end())
+        known->second |= flipped;
+    else
+        changed.emplace_back(record, flipped);
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -127,8 +135,10 @@ MRESULT on_set_focus(HWND hwnd, Container& cnr, MPARAM mp2) {
         const auto selected = std::find_if(layout.cells.begin(), layout.cells.end(), [](const Cell& cell) {
             return (cell.record->flRecordAttr & CRA_SELECTED) != 0;
         });
-        if (selected != layout.cells.end()) set_emphasis(hwnd, cnr, selected->record, true, CRA_CURSORED, changed);
-        else if (!layout.cells.empty()) set_emphasis(hwnd, cnr, layout.cells.front().record, true, CRA_CURSORED, changed);
+        if (selected != layout.cells.end())
+            set_emphasis(hwnd, cnr, selected->record, true, CRA_CURSORED, changed);
+        else if (!layout.cells.empty())
+            set_emphasis(hwnd, cnr, layout.cells.front().record, true, CRA_CURSORED, changed);
     }
     WinInvalidateRect(hwnd, nullptr, FALSE);
     if (!notify(hwnd, cnr, gaining ? CN_SETFOCUS : CN_KILLFOCUS, MPFROMHWND(hwnd))) return nullptr;
@@ -188,7 +198,8 @@ MRESULT on_remove_record(HWND hwnd, Container& cnr, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT on_free_record(Container& cnr, MPARAM mp1, MPARAM mp2) {
-    return MRFROMLONG(cnr.records.free(static_cast<const PRECORDCORE*>(mp1), SHORT1FROMMP(mp2)) ? TRUE : FALSE);
+    return MRFROMLONG(cnr.records.free(static_cast<const PRECORDCORE*>(mp1), SHORT1FROMMP(mp2)) ? TRUE
+                                                                                                : FALSE);
 }
 
 MRESULT on_query_record(const Container& cnr, MPARAM mp1, MPARAM mp2) {
@@ -200,12 +211,18 @@ MRESULT on_query_record(const Container& cnr, MPARAM mp1, MPARAM mp2) {
     if (!records.contains(record)) return error_record();
     const RecordNode& node = records.node(record);
     switch (command) {
-        case CMA_NEXT: return MRFROMP(node.next);
-        case CMA_PREV: return MRFROMP(node.prev);
-        case CMA_FIRSTCHILD: return MRFROMP(node.first_child);
-        case CMA_LASTCHILD: return MRFROMP(node.last_child);
-        case CMA_PARENT: return MRFROMP(node.parent);
-        default: return error_record();
+        case CMA_NEXT:
+            return MRFROMP(node.next);
+        case CMA_PREV:
+            return MRFROMP(node.prev);
+        case CMA_FIRSTCHILD:
+            return MRFROMP(node.first_child);
+        case CMA_LASTCHILD:
+            return MRFROMP(node.last_child);
+        case CMA_PARENT:
+            return MRFROMP(node.parent);
+        default:
+            return error_record();
     }
 }
 
@@ -213,7 +230,8 @@ MRESULT on_query_record(const Container& cnr, MPARAM mp1, MPARAM mp2) {
 MRESULT on_query_record_emphasis(const Container& cnr, MPARAM mp1, MPARAM mp2) {
     const ULONG emphasis = LONGFROMMP(mp2) & kEmphasisBits;
     const auto* after = static_cast<const RECORDCORE*>(mp1);
-    const bool from_start = after == reinterpret_cast<const RECORDCORE*>(static_cast<std::uintptr_t>(CMA_FIRST));
+    const bool from_start =
+        after == reinterpret_cast<const RECORDCORE*>(static_cast<std::uintptr_t>(CMA_FIRST));
     if (emphasis == 0 || (!from_start && !cnr.records.contains(after))) return error_record();
     PRECORDCORE r = from_start ? cnr.records.first() : cnr.records.next_in_tree(after);
     while (r != nullptr && (r->flRecordAttr & emphasis) != emphasis) r = cnr.records.next_in_tree(r);
@@ -223,7 +241,8 @@ MRESULT on_query_record_emphasis(const Container& cnr, MPARAM mp1, MPARAM mp2) {
 MRESULT on_set_record_emphasis(HWND hwnd, Container& cnr, MPARAM mp1, MPARAM mp2) {
     auto* record = static_cast<PRECORDCORE>(mp1);
     const ULONG emphasis = SHORT2FROMMP(mp2);
-    if (!cnr.records.contains(record) || emphasis == 0 || (emphasis & ~kEmphasisBits) != 0) return MRFROMLONG(FALSE);
+    if (!cnr.records.contains(record) || emphasis == 0 || (emphasis & ~kEmphasisBits) != 0)
+        return MRFROMLONG(FALSE);
     EmphasisChanges changed;
     set_emphasis(hwnd, cnr, record, SHORT1FROMMP(mp2) != 0, emphasis, changed);
     notify_emphasis(hwnd, cnr, changed);
@@ -278,29 +297,53 @@ MRESULT container_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Container& cnr = *state;
     switch (msg) {
-        case WM_DESTROY: return on_destroy(hwnd);
-        case WM_PAINT: paint_container(hwnd, cnr); return nullptr;
-        case WM_SIZE: return on_size(hwnd, cnr);
+        case WM_DESTROY:
+            return on_destroy(hwnd);
+        case WM_PAINT:
+            paint_container(hwnd, cnr);
+            return nullptr;
+        case WM_SIZE:
+            return on_size(hwnd, cnr);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, cnr, msg, mp1, mp2);
-        case WM_CHAR: return on_char(hwnd, cnr, mp1, mp2);
-        case WM_SETFOCUS: return on_set_focus(hwnd, cnr, mp2);
-        case WM_ENABLE: return on_enable(hwnd, cnr);
-        case WM_VSCROLL: return on_vscroll(hwnd, cnr, mp2);
-        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, cnr, mp1, mp2);
-        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case CM_ALLOCRECORD: return on_alloc_record(cnr, mp1, mp2);
-        case CM_INSERTRECORD: return on_insert_record(hwnd, cnr, mp1, mp2);
-        case CM_REMOVERECORD: return on_remove_record(hwnd, cnr, mp1, mp2);
-        case CM_FREERECORD: return on_free_record(cnr, mp1, mp2);
-        case CM_QUERYRECORD: return on_query_record(cnr, mp1, mp2);
-        case CM_QUERYRECORDEMPHASIS: return on_query_record_emphasis(cnr, mp1, mp2);
-        case CM_SETRECORDEMPHASIS: return on_set_record_emphasis(hwnd, cnr, mp1, mp2);
-        case CM_INVALIDATERECORD: return on_invalidate_record(hwnd, cnr, mp1, mp2);
-        case CM_ARRANGE: invalidate_layout(hwnd, cnr); return MRFROMLONG(TRUE);
-        case CM_QUERYCNRINFO: return on_query_cnr_info(cnr, mp1, mp2);
-        case CM_SETCNRINFO: return on_set_cnr_info(hwnd, cnr, mp1, mp2);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK:
+            return on_button_down(hwnd, cnr, msg, mp1, mp2);
+        case WM_CHAR:
+            return on_char(hwnd, cnr, mp1, mp2);
+        case WM_SETFOCUS:
+            return on_set_focus(hwnd, cnr, mp2);
+        case WM_ENABLE:
+            return on_enable(hwnd, cnr);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, cnr, mp2);
+        case WM_PRESPARAMCHANGED:
+            return on_pres_param_changed(hwnd, cnr, mp1, mp2);
+        case WM_QUERYDLGCODE:
+            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case CM_ALLOCRECORD:
+            return on_alloc_record(cnr, mp1, mp2);
+        case CM_INSERTRECORD:
+            return on_insert_record(hwnd, cnr, mp1, mp2);
+        case CM_REMOVERECORD:
+            return on_remove_record(hwnd, cnr, mp1, mp2);
+        case CM_FREERECORD:
+            return on_free_record(cnr, mp1, mp2);
+        case CM_QUERYRECORD:
+            return on_query_record(cnr, mp1, mp2);
+        case CM_QUERYRECORDEMPHASIS:
+            return on_query_record_emphasis(cnr, mp1, mp2);
+        case CM_SETRECORDEMPHASIS:
+            return on_set_record_emphasis(hwnd, cnr, mp1, mp2);
+        case CM_INVALIDATERECORD:
+            return on_invalidate_record(hwnd, cnr, mp1, mp2);
+        case CM_ARRANGE:
+            invalidate_layout(hwnd, cnr);
+            return MRFROMLONG(TRUE);
+        case CM_QUERYCNRINFO:
+            return on_query_cnr_info(cnr, mp1, mp2);
+        case CM_SETCNRINFO:
+            return on_set_cnr_info(hwnd, cnr, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

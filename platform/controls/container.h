@@ -116,9 +116,9 @@ struct CellParts {
 struct Layout {
     bool valid = false;
     View view = View::kIcon;
-    bool mini = false;  // small icons (always in the name and tree views)
-    LONG line = 0;      // the height of a line of text (and of the title), 0 until laid out
-    LONG height = 0;    // how far down the lowest cell reaches
+    bool mini = false;        // small icons (always in the name and tree views)
+    LONG line = 0;            // the height of a line of text (and of the title), 0 until laid out
+    LONG height = 0;          // how far down the lowest cell reaches
     std::vector<Cell> cells;  // in the view's order
 };
 
@@ -138,11 +138,11 @@ struct Container {
 };
 
 // Geometry shared by behaviour and drawing, in the container's coordinates.
-constexpr LONG kCnrBorder = 2;        // the sunken border round the records
-constexpr LONG kCnrMargin = 3;        // between the area's edges and the cells, a text and its box
-constexpr LONG kCnrIconSize = 32;     // the cell of an icon
-constexpr LONG kCnrMiniIconSize = 16; // the cell of a mini icon
-constexpr LONG kCnrExpanderSize = 9;  // the tree view's expand box
+constexpr LONG kCnrBorder = 2;         // the sunken border round the records
+constexpr LONG kCnrMargin = 3;         // between the area's edges and the cells, a text and its box
+constexpr LONG kCnrIconSize = 32;      // the cell of an icon
+constexpr LONG kCnrMiniIconSize = 16;  // the cell of a mini icon
+constexpr LONG kCnrExpanderSize = 9;   // the tree view's expand box
 
 // The area inside the border, left of the scroll bar; the title's band at its top (empty
 // without CA_CONTAINERTITLE); the records' area below it.

@@ -57,7 +57,8 @@ MiniIcons::~MiniIcons() {
 
 HPOINTER MiniIcons::mini_of(HPOINTER pointer) {
     if (pointer == NULLHANDLE) return NULLHANDLE;
-    const auto known = std::find_if(made_.begin(), made_.end(), [pointer](const auto& made) { return made.first == pointer; });
+    const auto known = std::find_if(made_.begin(), made_.end(),
+                                    [pointer](const auto& made) { return made.first == pointer; });
     if (known != made_.end()) return known->second;
     const std::shared_ptr<const core::PointerImage> image = core::pointer_image(pointer);
     if (!image) return NULLHANDLE;

@@ -55,8 +55,8 @@ Hit hit_test(HWND hwnd, Container& cnr, POINTL point) {
 
 void toggle_expanded(HWND hwnd, Container& cnr, PRECORDCORE record) {
     const bool expand = !is_expanded(record);
-    record->flRecordAttr = (record->flRecordAttr & ~(CRA_EXPANDED | CRA_COLLAPSED)) |
-                           (expand ? CRA_EXPANDED : CRA_COLLAPSED);
+    record->flRecordAttr =
+        (record->flRecordAttr & ~(CRA_EXPANDED | CRA_COLLAPSED)) | (expand ? CRA_EXPANDED : CRA_COLLAPSED);
     invalidate_layout(hwnd, cnr);
 }
 
@@ -73,8 +73,10 @@ void pick(HWND hwnd, Container& cnr, PRECORDCORE record, bool toggle, EmphasisCh
 
 // A record cursored by the keyboard: shown, and selected unless the selection is multiple.
 void move_cursor(HWND hwnd, Container& cnr, const Cell& cell, EmphasisChanges& changed) {
-    if (is_multiple_selection(hwnd)) set_emphasis(hwnd, cnr, cell.record, true, CRA_CURSORED, changed);
-    else pick(hwnd, cnr, cell.record, false, changed);
+    if (is_multiple_selection(hwnd))
+        set_emphasis(hwnd, cnr, cell.record, true, CRA_CURSORED, changed);
+    else
+        pick(hwnd, cnr, cell.record, false, changed);
     scroll_into_view(hwnd, cnr, cell.rect);
 }
 
@@ -129,8 +131,10 @@ bool is_movement_key(USHORT virtual_key) {
         case VK_UP:
         case VK_DOWN:
         case VK_HOME:
-        case VK_END: return true;
-        default: return false;
+        case VK_END:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -173,7 +177,8 @@ MRESULT on_button_down(HWND hwnd, Container& cnr, ULONG msg, MPARAM mp1, MPARAM 
     const bool ctrl = (SHORT2FROMMP(mp2) & KC_CTRL) != 0;
     pick(hwnd, cnr, hit.record, is_multiple_selection(hwnd) || (ctrl && !is_single_selection(hwnd)), changed);
     if (!notify_emphasis(hwnd, cnr, changed)) return MRFROMLONG(TRUE);
-    if (msg == WM_BUTTON1DBLCLK && cnr.records.contains(hit.record)) notify_enter(hwnd, cnr, hit.record, false);
+    if (msg == WM_BUTTON1DBLCLK && cnr.records.contains(hit.record))
+        notify_enter(hwnd, cnr, hit.record, false);
     return MRFROMLONG(TRUE);
 }
 

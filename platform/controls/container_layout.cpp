@@ -29,7 +29,8 @@ RECTL inside_area(HWND hwnd) {
     RECTL rect{};
     WinQueryWindowRect(hwnd, &rect);
     const LONG left = rect.xLeft + kCnrBorder, bottom = rect.yBottom + kCnrBorder;
-    const LONG right = std::max(rect.xRight - kCnrBorder, left), top = std::max(rect.yTop - kCnrBorder, bottom);
+    const LONG right = std::max(rect.xRight - kCnrBorder, left),
+               top = std::max(rect.yTop - kCnrBorder, bottom);
     const LONG bar = std::min<LONG>(WinQuerySysValue(HWND_DESKTOP, SV_CXVSCROLL), right - left);
     return RECTL{left, bottom, right - bar, top};
 }
@@ -69,10 +70,18 @@ namespace {
 const char* text_of(View view, const RECORDCORE* record) {
     const char* text = nullptr;
     switch (view) {
-        case View::kIcon: text = record->pszIcon; break;
-        case View::kName: text = record->pszName; break;
-        case View::kText: text = record->pszText; break;
-        case View::kTree: text = record->pszTree; break;
+        case View::kIcon:
+            text = record->pszIcon;
+            break;
+        case View::kName:
+            text = record->pszName;
+            break;
+        case View::kText:
+            text = record->pszText;
+            break;
+        case View::kTree:
+            text = record->pszTree;
+            break;
     }
     return text != nullptr ? text : "";
 }
@@ -81,7 +90,8 @@ const char* text_of(View view, const RECORDCORE* record) {
 // (else the normal one, shrunk) where icons are small, none in the text view and in a tree view
 // asked for with CV_TEXT.
 bool shows_icons(const Container& cnr, const Layout& layout) {
-    return layout.view != View::kText && !(layout.view == View::kTree && (cnr.info.flWindowAttr & CV_TEXT) != 0);
+    return layout.view != View::kText &&
+           !(layout.view == View::kTree && (cnr.info.flWindowAttr & CV_TEXT) != 0);
 }
 
 HPOINTER icon_of(const Container& cnr, const Layout& layout, const RECORDCORE* record) {
@@ -173,8 +183,9 @@ void place_records(HWND hwnd, Container& cnr, Layout& layout) {
         for (PRECORDCORE r = cnr.records.first(); r != nullptr; r = cnr.records.node(r).next) {
             const LONG text_cx = text_width(hps, text_of(layout.view, r), widest);
             const LONG boxed = text_cx + 2 * kCnrMargin;
-            const RECTL rect = layout.mini ? rows.place(icon_cx + boxed, row_cy)
-                                           : rows.place(std::max(kCnrIconSize, boxed), kCnrIconSize + 2 + layout.line);
+            const RECTL rect =
+                layout.mini ? rows.place(icon_cx + boxed, row_cy)
+                            : rows.place(std::max(kCnrIconSize, boxed), kCnrIconSize + 2 + layout.line);
             add(r, rect, text_cx, -1);
         }
     } else if (layout.view == View::kTree) {
@@ -185,7 +196,8 @@ void place_records(HWND hwnd, Container& cnr, Layout& layout) {
         while (r != nullptr) {
             const LONG depth = static_cast<LONG>(parents.size());
             const LONG text_cx = text_width(hps, text_of(layout.view, r), widest - depth * indent);
-            const RECTL rect = column.place(depth * indent, indent + icon_cx + text_cx + 2 * kCnrMargin, row_cy);
+            const RECTL rect =
+                column.place(depth * indent, indent + icon_cx + text_cx + 2 * kCnrMargin, row_cy);
             add(r, rect, text_cx, parents.empty() ? -1 : parents.back());
             const RecordNode& node = cnr.records.node(r);
             if (is_expanded(r) && node.first_child != nullptr) {
@@ -247,7 +259,8 @@ CellParts parts_of(HWND hwnd, Container& cnr, const Cell& cell) {
     if (layout.view == View::kIcon && !layout.mini) {
         const LONG middle = (rect.xLeft + rect.xRight) / 2;
         parts.icon_at = POINTL{middle - kCnrIconSize / 2, rect.yTop - kCnrIconSize};
-        parts.text_rect = RECTL{middle - boxed / 2, rect.yBottom, middle - boxed / 2 + boxed, rect.yBottom + layout.line};
+        parts.text_rect =
+            RECTL{middle - boxed / 2, rect.yBottom, middle - boxed / 2 + boxed, rect.yBottom + layout.line};
         return parts;
     }
     LONG left = rect.xLeft;

@@ -18,13 +18,14 @@ namespace {
 
 constexpr LONG kLineColor = SYSCLR_BUTTONDARK;
 
-void draw_text(HPS hps, const CellParts& parts, const RECORDCORE* record, ULONG placement, const FieldColors& colors) {
+void draw_text(HPS hps, const CellParts& parts, const RECORDCORE* record, ULONG placement,
+               const FieldColors& colors) {
     const bool selected = (record->flRecordAttr & CRA_SELECTED) != 0;
     const LONG back = selected ? colors.hilite_back : colors.back;
     const LONG text = selected ? colors.hilite_text : colors.text;
     fill_rect(hps, parts.text_rect, back);
-    RECTL rect{parts.text_rect.xLeft + kCnrMargin, parts.text_rect.yBottom, parts.text_rect.xRight - kCnrMargin,
-               parts.text_rect.yTop};
+    RECTL rect{parts.text_rect.xLeft + kCnrMargin, parts.text_rect.yBottom,
+               parts.text_rect.xRight - kCnrMargin, parts.text_rect.yTop};
     WinDrawText(hps, -1, parts.text, &rect, text, back, placement | DT_VCENTER);
 }
 
@@ -40,11 +41,13 @@ void draw_expander(HPS hps, RECTL box, bool expanded, const FieldColors& colors)
 // The lines from the parent's expand box down to the child's middle and across to its box, icon
 // or text.
 void draw_tree_lines(HPS hps, HWND hwnd, Container& cnr, const Cell& cell, const CellParts& parts) {
-    const RECTL from = parts_of(hwnd, cnr, cnr.layout.cells[static_cast<std::size_t>(cell.parent_cell)]).expander;
+    const RECTL from =
+        parts_of(hwnd, cnr, cnr.layout.cells[static_cast<std::size_t>(cell.parent_cell)]).expander;
     const RECTL rect = window_rect(hwnd, cnr, cell.rect);
     const LONG x = (from.xLeft + from.xRight) / 2, y = (rect.yBottom + rect.yTop) / 2;
     const bool boxed = parts.expander.xRight > parts.expander.xLeft;
-    const LONG end = boxed ? parts.expander.xLeft : (parts.icon != NULLHANDLE ? parts.icon_at.x : parts.text_rect.xLeft);
+    const LONG end =
+        boxed ? parts.expander.xLeft : (parts.icon != NULLHANDLE ? parts.icon_at.x : parts.text_rect.xLeft);
     GpiSetColor(hps, kLineColor);
     draw_line(hps, x, from.yBottom - 1, x, y);
     draw_line(hps, x, y, end - 1, y);
@@ -68,7 +71,8 @@ void paint_container(HWND hwnd, Container& cnr) {
         if (rect.yTop <= area.yBottom || rect.yBottom >= area.yTop) continue;
         const CellParts parts = parts_of(hwnd, cnr, cell);
         if (tree_lines && cell.parent_cell >= 0) draw_tree_lines(hps, hwnd, cnr, cell, parts);
-        if (parts.expander.xRight > parts.expander.xLeft) draw_expander(hps, parts.expander, is_expanded(cell.record), colors);
+        if (parts.expander.xRight > parts.expander.xLeft)
+            draw_expander(hps, parts.expander, is_expanded(cell.record), colors);
         if (parts.icon != NULLHANDLE) {
             const ULONG halftone = (cell.record->flRecordAttr & CRA_INUSE) != 0 ? DP_HALFTONED : DP_NORMAL;
             WinDrawPointer(hps, parts.icon_at.x, parts.icon_at.y, parts.icon, halftone);
@@ -87,11 +91,14 @@ void paint_container(HWND hwnd, Container& cnr) {
     if (title.yTop > title.yBottom) {
         const bool separator = (cnr.info.flWindowAttr & CA_TITLESEPARATOR) != 0;
         fill_rect(hps, title, colors.back);
-        RECTL text{title.xLeft + kCnrMargin, title.yBottom + (separator ? 1 : 0), title.xRight - kCnrMargin, title.yTop};
+        RECTL text{title.xLeft + kCnrMargin, title.yBottom + (separator ? 1 : 0), title.xRight - kCnrMargin,
+                   title.yTop};
         if (cnr.info.pszCnrTitle != nullptr) {
-            WinDrawText(hps, -1, cnr.info.pszCnrTitle, &text, colors.text, colors.back, DT_CENTER | DT_VCENTER);
+            WinDrawText(hps, -1, cnr.info.pszCnrTitle, &text, colors.text, colors.back,
+                        DT_CENTER | DT_VCENTER);
         }
-        if (separator) fill_rect(hps, RECTL{title.xLeft, title.yBottom, title.xRight, title.yBottom + 1}, kLineColor);
+        if (separator)
+            fill_rect(hps, RECTL{title.xLeft, title.yBottom, title.xRight, title.yBottom + 1}, kLineColor);
     }
     draw_field_border(hps, whole);  // last: it covers what a partly shown cell drew beyond the area
     WinEndPaint(hps);

@@ -18,7 +18,8 @@ RECTL bar_rect(HWND hwnd) {
     RECTL whole{};
     WinQueryWindowRect(hwnd, &whole);
     const RECTL inside = inside_area(hwnd);
-    return RECTL{inside.xRight, inside.yBottom, std::max(whole.xRight - kCnrBorder, inside.xRight), inside.yTop};
+    return RECTL{inside.xRight, inside.yBottom, std::max(whole.xRight - kCnrBorder, inside.xRight),
+                 inside.yTop};
 }
 
 LONG shown_height(HWND hwnd, const Container& cnr) {
@@ -35,9 +36,9 @@ LONG highest_scroll(HWND hwnd, const Container& cnr) {
 void create_scroll_bar(HWND hwnd, Container& cnr) {
     const RECTL rect = bar_rect(hwnd);
     const ULONG disabled = WinIsWindowEnabled(hwnd) ? 0 : WS_DISABLED;
-    cnr.vert_scroll = WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_THUMBSIZE | SBS_VERT | disabled,
-                                      rect.xLeft, rect.yBottom, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom,
-                                      hwnd, HWND_TOP, FID_VERTSCROLL, nullptr, nullptr);
+    cnr.vert_scroll = WinCreateWindow(
+        hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_THUMBSIZE | SBS_VERT | disabled, rect.xLeft, rect.yBottom,
+        rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, hwnd, HWND_TOP, FID_VERTSCROLL, nullptr, nullptr);
 }
 
 void place_scroll_bar(HWND hwnd, const Container& cnr) {
@@ -52,7 +53,8 @@ void update_scroll_bar(HWND hwnd, Container& cnr) {
     const LONG shown = shown_height(hwnd, cnr);
     WinSendMsg(cnr.vert_scroll, SBM_SETSCROLLBAR, MPFROMSHORT(to_short(cnr.scroll)),
                MPFROM2SHORT(0, to_short(highest)));
-    WinSendMsg(cnr.vert_scroll, SBM_SETTHUMBSIZE, MPFROM2SHORT(to_short(shown), to_short(highest + shown)), MPVOID);
+    WinSendMsg(cnr.vert_scroll, SBM_SETTHUMBSIZE, MPFROM2SHORT(to_short(shown), to_short(highest + shown)),
+               MPVOID);
 }
 
 bool set_scroll(HWND hwnd, Container& cnr, LONG scroll) {
@@ -82,13 +84,24 @@ MRESULT on_vscroll(HWND hwnd, Container& cnr, MPARAM mp2) {
     const LONG page = std::max<LONG>(shown_height(hwnd, cnr) - line, line);
     LONG scroll = cnr.scroll;
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP: scroll -= line; break;
-        case SB_LINEDOWN: scroll += line; break;
-        case SB_PAGEUP: scroll -= page; break;
-        case SB_PAGEDOWN: scroll += page; break;
+        case SB_LINEUP:
+            scroll -= line;
+            break;
+        case SB_LINEDOWN:
+            scroll += line;
+            break;
+        case SB_PAGEUP:
+            scroll -= page;
+            break;
+        case SB_PAGEDOWN:
+            scroll += page;
+            break;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION: scroll = static_cast<SHORT>(SHORT1FROMMP(mp2)); break;
-        default: break;
+        case SB_SLIDERPOSITION:
+            scroll = static_cast<SHORT>(SHORT1FROMMP(mp2));
+            break;
+        default:
+            break;
     }
     set_scroll(hwnd, cnr, scroll);
     return nullptr;

@@ -77,10 +77,11 @@ void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color) {
 
 FieldColors field_colors(HWND hwnd, bool enabled) {
     FieldColors colors{};
-    colors.back = color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
-    colors.text = enabled
-                      ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
-                      : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
+    colors.back =
+        color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_ENTRYFIELD, QPF_NOINHERIT);
+    colors.text = enabled ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+                          : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX,
+                                        CLR_DARKGRAY);
     colors.hilite_back =
         color_param(hwnd, PP_HILITEBACKGROUNDCOLOR, PP_HILITEBACKGROUNDCOLORINDEX, SYSCLR_HILITEBACKGROUND);
     colors.hilite_text =
@@ -88,9 +89,7 @@ FieldColors field_colors(HWND hwnd, bool enabled) {
     return colors;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void draw_field_border(HPS hps, const RECTL& rect) {
     draw_edge(hps, rect, false, 1);

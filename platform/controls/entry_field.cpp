@@ -27,14 +27,14 @@ EntryField* field_of(HWND hwnd) { return static_cast<EntryField*>(WinQueryWindow
 
 // A presentation space of the window for measuring, released at the end of the scope.
 class MeasuringPs {
-public:
+  public:
     explicit MeasuringPs(HWND hwnd) : hps_(WinGetPS(hwnd)) {}
     ~MeasuringPs() { WinReleasePS(hps_); }
     MeasuringPs(const MeasuringPs&) = delete;
     MeasuringPs& operator=(const MeasuringPs&) = delete;
     HPS get() const { return hps_; }
 
-private:
+  private:
     HPS hps_;
 };
 
@@ -68,7 +68,8 @@ MRESULT on_paint(EntryField& field) {
 
 MRESULT on_set_window_params(EntryField& field, const WNDPARAMS* params) {
     if (params == nullptr || (params->fsStatus & WPM_TEXT) == 0) return MRFROMLONG(FALSE);
-    const std::string_view text = params->pszText != nullptr ? std::string_view(params->pszText, params->cchText) : "";
+    const std::string_view text =
+        params->pszText != nullptr ? std::string_view(params->pszText, params->cchText) : "";
     const EntryFieldText::Edit edit = field.text.set_text(text);
     field.first_char = 0;
     field.after_edit(edit);
@@ -84,7 +85,8 @@ MRESULT on_query_window_params(EntryField& field, WNDPARAMS* params) {
     } else if (params->fsStatus & WPM_CCHTEXT) {
         params->cchText = static_cast<ULONG>(text.size());
     }
-    if ((params->fsStatus & WPM_CTLDATA) && params->pCtlData != nullptr && params->cbCtlData >= sizeof(ENTRYFDATA)) {
+    if ((params->fsStatus & WPM_CTLDATA) && params->pCtlData != nullptr &&
+        params->cbCtlData >= sizeof(ENTRYFDATA)) {
         const ENTRYFDATA data{sizeof(ENTRYFDATA), static_cast<USHORT>(field.text.limit()),
                               static_cast<USHORT>(field.text.selection_min()),
                               static_cast<USHORT>(field.text.selection_max())};
@@ -170,7 +172,8 @@ MRESULT on_query_read_only(const EntryField& field) { return MRFROMLONG(field.re
 MRESULT on_set_read_only(EntryField& field, MPARAM mp1) {
     const bool was = field.read_only();
     const ULONG style = field.style();
-    WinSetWindowULong(field.hwnd(), QWL_STYLE, LONGFROMMP(mp1) != 0 ? style | ES_READONLY : style & ~ES_READONLY);
+    WinSetWindowULong(field.hwnd(), QWL_STYLE,
+                      LONGFROMMP(mp1) != 0 ? style | ES_READONLY : style & ~ES_READONLY);
     return MRFROMLONG(was ? TRUE : FALSE);
 }
 
@@ -186,35 +189,64 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     EntryField* field = field_of(hwnd);
     if (field == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
-        case WM_DESTROY: return on_destroy(hwnd);
-        case WM_PAINT: return on_paint(*field);
-        case WM_SIZE: return on_size(*field);
-        case WM_ENABLE: return on_enable(*field);
-        case WM_PRESPARAMCHANGED: return on_pres_param_changed(*field, mp1, mp2);
-        case WM_SETWINDOWPARAMS: return on_set_window_params(*field, static_cast<const WNDPARAMS*>(mp1));
-        case WM_QUERYWINDOWPARAMS: return on_query_window_params(*field, static_cast<WNDPARAMS*>(mp1));
-        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_ENTRYFIELD);
-        case WM_CHAR: return on_char(*field, mp1, mp2);
-        case WM_BUTTON1DOWN: return on_button1_down(*field, mp1, mp2);
-        case WM_BUTTON1UP: return on_button1_up(*field, mp1, mp2);
-        case WM_BUTTON1DBLCLK: return on_button1_dblclk(*field, mp1, mp2);
-        case WM_MOUSEMOVE: return on_mouse_move(*field, mp1, mp2);
-        case WM_SETFOCUS: return on_set_focus(*field, mp1, mp2);
-        case WM_TIMER: return on_timer(*field, mp1, mp2);
-        case EM_QUERYCHANGED: return on_query_changed(*field);
-        case EM_QUERYSEL: return on_query_sel(*field);
-        case EM_SETSEL: return on_set_sel(*field, mp1);
-        case EM_SETTEXTLIMIT: return on_set_text_limit(*field, mp1);
-        case EM_CUT: return on_cut(*field);
-        case EM_COPY: return on_copy(*field);
-        case EM_CLEAR: return on_clear(*field);
-        case EM_PASTE: return on_paste(*field);
-        case EM_QUERYFIRSTCHAR: return on_query_first_char(*field);
-        case EM_SETFIRSTCHAR: return on_set_first_char(*field, mp1);
-        case EM_QUERYREADONLY: return on_query_read_only(*field);
-        case EM_SETREADONLY: return on_set_read_only(*field, mp1);
-        case EM_SETINSERTMODE: return on_set_insert_mode(*field, mp1);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_DESTROY:
+            return on_destroy(hwnd);
+        case WM_PAINT:
+            return on_paint(*field);
+        case WM_SIZE:
+            return on_size(*field);
+        case WM_ENABLE:
+            return on_enable(*field);
+        case WM_PRESPARAMCHANGED:
+            return on_pres_param_changed(*field, mp1, mp2);
+        case WM_SETWINDOWPARAMS:
+            return on_set_window_params(*field, static_cast<const WNDPARAMS*>(mp1));
+        case WM_QUERYWINDOWPARAMS:
+            return on_query_window_params(*field, static_cast<WNDPARAMS*>(mp1));
+        case WM_QUERYDLGCODE:
+            return MRFROMLONG(DLGC_ENTRYFIELD);
+        case WM_CHAR:
+            return on_char(*field, mp1, mp2);
+        case WM_BUTTON1DOWN:
+            return on_button1_down(*field, mp1, mp2);
+        case WM_BUTTON1UP:
+            return on_button1_up(*field, mp1, mp2);
+        case WM_BUTTON1DBLCLK:
+            return on_button1_dblclk(*field, mp1, mp2);
+        case WM_MOUSEMOVE:
+            return on_mouse_move(*field, mp1, mp2);
+        case WM_SETFOCUS:
+            return on_set_focus(*field, mp1, mp2);
+        case WM_TIMER:
+            return on_timer(*field, mp1, mp2);
+        case EM_QUERYCHANGED:
+            return on_query_changed(*field);
+        case EM_QUERYSEL:
+            return on_query_sel(*field);
+        case EM_SETSEL:
+            return on_set_sel(*field, mp1);
+        case EM_SETTEXTLIMIT:
+            return on_set_text_limit(*field, mp1);
+        case EM_CUT:
+            return on_cut(*field);
+        case EM_COPY:
+            return on_copy(*field);
+        case EM_CLEAR:
+            return on_clear(*field);
+        case EM_PASTE:
+            return on_paste(*field);
+        case EM_QUERYFIRSTCHAR:
+            return on_query_first_char(*field);
+        case EM_SETFIRSTCHAR:
+            return on_set_first_char(*field, mp1);
+        case EM_QUERYREADONLY:
+            return on_query_read_only(*field);
+        case EM_SETREADONLY:
+            return on_set_read_only(*field, mp1);
+        case EM_SETINSERTMODE:
+            return on_set_insert_mode(*field, mp1);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

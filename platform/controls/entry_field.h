@@ -20,7 +20,7 @@ constexpr ULONG kCursorTimer = 0xFFFF;
 constexpr ULONG kBlinkForMs = 30'000;
 
 class EntryField {
-public:
+  public:
     explicit EntryField(HWND hwnd) : hwnd_(hwnd) {}
 
     HWND hwnd() const { return hwnd_; }
@@ -54,7 +54,7 @@ public:
     void blink();
     void stop_blinking();
 
-private:
+  private:
     bool alive() const { return WinQueryWindowPtr(hwnd_, 0) == this; }
     void mirror_text();
     void scroll_to_cursor();

@@ -52,12 +52,24 @@ bool on_virtual_key(EntryField& field, USHORT virtual_key, USHORT flags) {
     const bool ctrl = (flags & KC_CTRL) != 0;
     const std::size_t cursor = field.text.cursor();
     switch (virtual_key) {
-        case VK_LEFT: move(field, ctrl ? field.text.word_left(cursor) : cursor - (cursor > 0 ? 1 : 0), shift); return true;
-        case VK_RIGHT: move(field, ctrl ? field.text.word_right(cursor) : cursor + 1, shift); return true;
-        case VK_HOME: move(field, 0, shift); return true;
-        case VK_END: move(field, field.text.size(), shift); return true;
-        case VK_BACKSPACE: edit(field, &EntryFieldText::erase_backward); return true;
-        case VK_DELETE: shift ? cut_selection(field) : edit(field, &EntryFieldText::erase_forward); return true;
+        case VK_LEFT:
+            move(field, ctrl ? field.text.word_left(cursor) : cursor - (cursor > 0 ? 1 : 0), shift);
+            return true;
+        case VK_RIGHT:
+            move(field, ctrl ? field.text.word_right(cursor) : cursor + 1, shift);
+            return true;
+        case VK_HOME:
+            move(field, 0, shift);
+            return true;
+        case VK_END:
+            move(field, field.text.size(), shift);
+            return true;
+        case VK_BACKSPACE:
+            edit(field, &EntryFieldText::erase_backward);
+            return true;
+        case VK_DELETE:
+            shift ? cut_selection(field) : edit(field, &EntryFieldText::erase_forward);
+            return true;
         case VK_INSERT:
             if (shift) {
                 paste(field);
@@ -67,7 +79,8 @@ bool on_virtual_key(EntryField& field, USHORT virtual_key, USHORT flags) {
                 toggle_insert_mode(field);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -93,7 +106,8 @@ void set_text_pointer(const EntryField& field) {
     const HWND owner = WinQueryWindow(field.hwnd(), QW_OWNER);
     if (owner != NULLHANDLE && owner != HWND_DESKTOP) {
         const USHORT id = WinQueryWindowUShort(field.hwnd(), QWS_ID);
-        pointer = static_cast<HPOINTER>(LONGFROMMR(WinSendMsg(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(text))));
+        pointer = static_cast<HPOINTER>(
+            LONGFROMMR(WinSendMsg(owner, WM_CONTROLPOINTER, MPFROMSHORT(id), MPFROMLONG(text))));
     }
     WinSetPointer(HWND_DESKTOP, pointer != NULLHANDLE ? pointer : text);
 }
@@ -106,7 +120,8 @@ MRESULT on_char(EntryField& field, MPARAM mp1, MPARAM mp2) {
     const USHORT virtual_key = SHORT2FROMMP(mp2);
     if ((flags & (KC_KEYUP | KC_ALT)) != 0 || !field.enabled()) return pass_on(field, mp1, mp2);
     if ((flags & KC_VIRTUALKEY) && on_virtual_key(field, virtual_key, flags)) return MRFROMLONG(TRUE);
-    const bool printable = (flags & KC_CHAR) && (flags & KC_CTRL) == 0 && character >= 0x20 && character <= 0xFF;
+    const bool printable =
+        (flags & KC_CHAR) && (flags & KC_CTRL) == 0 && character >= 0x20 && character <= 0xFF;
     if (!printable) return pass_on(field, mp1, mp2);
     type(field, static_cast<char>(static_cast<unsigned char>(character)));
     return MRFROMLONG(TRUE);

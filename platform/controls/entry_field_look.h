@@ -31,7 +31,7 @@ struct EntryFieldView {
 
 // The geometry of one field at one moment, measured in the window's font with hps.
 class EntryFieldLayout {
-public:
+  public:
     EntryFieldLayout(HPS hps, HWND hwnd, const EntryFieldView& view);
 
     const RECTL& window() const { return window_; }
@@ -47,7 +47,7 @@ public:
     // the view's and using the room at the end when the text has become shorter.
     std::size_t first_char_showing_cursor() const;
 
-private:
+  private:
     LONG origin() const;
 
     EntryFieldView view_;

@@ -72,7 +72,8 @@ EntryFieldLayout::EntryFieldLayout(HPS hps, HWND hwnd, const EntryFieldView& vie
     baseline_ = area_.yBottom + (area_.yTop - area_.yBottom - (ascender_ + descender_)) / 2 + descender_;
 
     offsets_.reserve(view.text.size() + 1);
-    for (std::size_t i = 0; i <= view.text.size(); ++i) offsets_.push_back(text_width(hps, view.text.substr(0, i)));
+    for (std::size_t i = 0; i <= view.text.size(); ++i)
+        offsets_.push_back(text_width(hps, view.text.substr(0, i)));
 }
 
 LONG EntryFieldLayout::origin() const {
@@ -133,8 +134,8 @@ void paint_entry_field(HPS hps, HWND hwnd, const EntryFieldView& view) {
     if (editing && view.selection_max > selected_from) {
         const LONG left = layout.x_of(selected_from), right = layout.x_of(view.selection_max);
         fill(hps, left, area.yBottom, right, area.yTop, colors.hilite_back);
-        draw_text(hps, left, layout.baseline(), view.text.substr(selected_from, view.selection_max - selected_from),
-                  colors.hilite_text);
+        draw_text(hps, left, layout.baseline(),
+                  view.text.substr(selected_from, view.selection_max - selected_from), colors.hilite_text);
     }
 
     if (editing && view.cursor_shown) {

@@ -11,7 +11,7 @@
 namespace pm::controls {
 
 class EntryFieldText {
-public:
+  public:
     // What an edit did: changed the text, refused (part of) it at the limit; both or neither.
     struct Edit {
         bool changed = false;
@@ -54,7 +54,7 @@ public:
     // The word (or the run of blanks) around position, as [first, last).
     std::pair<std::size_t, std::size_t> word_at(std::size_t position) const;
 
-private:
+  private:
     void erase_selection();
 
     std::string text_;

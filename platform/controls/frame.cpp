@@ -4,13 +4,14 @@
 // drawing in frame_paint.cpp; pm/ctl_frame.h says what a frame does.
 //
 // Anything sent to the client may destroy the frame; nothing touches the frame's state after it.
+#include "controls/frame.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "controls/controls.h"
-#include "controls/frame.h"
 #include "controls/help_key.h"
 #include "controls/menu.h"
 
@@ -57,7 +58,8 @@ ULONG styles_from(ULONG flags) {
 }
 
 void make_control(HWND frame, PCSZ window_class, PCSZ text, ULONG style, USHORT id) {
-    WinCreateWindow(frame, window_class, text, WS_VISIBLE | style, 0, 0, 0, 0, frame, HWND_TOP, id, nullptr, nullptr);
+    WinCreateWindow(frame, window_class, text, WS_VISIBLE | style, 0, 0, 0, 0, frame, HWND_TOP, id, nullptr,
+                    nullptr);
 }
 
 bool class_exists(PCSZ window_class) {
@@ -79,7 +81,8 @@ MRESULT create(HWND hwnd, MPARAM mp1) {
     auto state = std::make_unique<Frame>();
     state->create_flags = flags_from(PVOIDFROMMP(mp1));
     WinSetWindowPtr(hwnd, kFrameStateWord, state.release());
-    WinSetWindowULong(hwnd, QWL_STYLE, WinQueryWindowULong(hwnd, QWL_STYLE) | styles_from(frame_of(hwnd)->create_flags));
+    WinSetWindowULong(hwnd, QWL_STYLE,
+                      WinQueryWindowULong(hwnd, QWL_STYLE) | styles_from(frame_of(hwnd)->create_flags));
     make_frame_controls(hwnd, frame_of(hwnd)->create_flags, text_of(hwnd).c_str());
     update_frame(hwnd);
     return MRFROMLONG(FALSE);
@@ -157,7 +160,8 @@ MRESULT keyboard_track(HWND hwnd, ULONG edges) {
 MRESULT toggle_menu_mode(HWND hwnd, USHORT menu_id, bool open_pull_down) {
     const HWND menu = WinWindowFromID(hwnd, menu_id);
     if (menu == NULLHANDLE) return nullptr;
-    if (WinQueryFocus(HWND_DESKTOP) == menu) return WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID);
+    if (WinQueryFocus(HWND_DESKTOP) == menu)
+        return WinSendMsg(menu, MM_ENDMENUMODE, MPFROMSHORT(TRUE), MPVOID);
     return WinSendMsg(menu, MM_STARTMENUMODE, MPFROM2SHORT(open_pull_down ? TRUE : FALSE, 0), MPVOID);
 }
 
@@ -170,23 +174,33 @@ MRESULT offer_syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     state->passing_syscommand = true;
     const HWND frame = hwnd;
     const MRESULT result = WinSendMsg(client, WM_SYSCOMMAND, mp1, mp2);
-    if (Frame* still = WinIsWindow(NULLHANDLE, frame) ? frame_of(frame) : nullptr) still->passing_syscommand = false;
+    if (Frame* still = WinIsWindow(NULLHANDLE, frame) ? frame_of(frame) : nullptr)
+        still->passing_syscommand = false;
     return result;
 }
 
 MRESULT syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     switch (SHORT1FROMMP(mp1)) {
-        case SC_MINIMIZE: return place(hwnd, SWP_MINIMIZE);
-        case SC_MAXIMIZE: return place(hwnd, SWP_MAXIMIZE);
-        case SC_RESTORE: return place(hwnd, SWP_RESTORE);
-        case SC_MOVE: return keyboard_track(hwnd, TF_MOVE);
-        case SC_SIZE: return keyboard_track(hwnd, 0);
-        case SC_CLOSE: return MRFROMLONG(WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID));
-        case SC_SYSMENU: return toggle_menu_mode(hwnd, FID_SYSMENU, true);
-        case SC_APPMENU: return toggle_menu_mode(hwnd, FID_MENU, false);
+        case SC_MINIMIZE:
+            return place(hwnd, SWP_MINIMIZE);
+        case SC_MAXIMIZE:
+            return place(hwnd, SWP_MAXIMIZE);
+        case SC_RESTORE:
+            return place(hwnd, SWP_RESTORE);
+        case SC_MOVE:
+            return keyboard_track(hwnd, TF_MOVE);
+        case SC_SIZE:
+            return keyboard_track(hwnd, 0);
+        case SC_CLOSE:
+            return MRFROMLONG(WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID));
+        case SC_SYSMENU:
+            return toggle_menu_mode(hwnd, FID_SYSMENU, true);
+        case SC_APPMENU:
+            return toggle_menu_mode(hwnd, FID_MENU, false);
         // FIXME: SC_NEXT should activate the next frame; the platform has no frame order of its
         // own yet beyond the z-order.
-        default: return offer_syscommand(hwnd, mp1, mp2);
+        default:
+            return offer_syscommand(hwnd, mp1, mp2);
     }
 }
 
@@ -266,7 +280,9 @@ MRESULT track_frame(HWND hwnd, MPARAM mp1) {
     return MRFROMLONG(state != nullptr && begin_track(hwnd, *state, SHORT1FROMMP(mp1)) ? TRUE : FALSE);
 }
 
-POINTL point_of(MPARAM mp1) { return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))}; }
+POINTL point_of(MPARAM mp1) {
+    return POINTL{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
+}
 
 MRESULT mouse_move(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Frame* state = frame_of(hwnd);
@@ -296,14 +312,21 @@ MRESULT button1_up(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 // The platform's system keys, for when the keys reach the frame.
 USHORT system_key_command(USHORT flags, USHORT vk) {
-    if ((flags & (KC_VIRTUALKEY | KC_KEYUP | KC_ALT | KC_SHIFT | KC_CTRL)) != (KC_VIRTUALKEY | KC_ALT)) return 0;
+    if ((flags & (KC_VIRTUALKEY | KC_KEYUP | KC_ALT | KC_SHIFT | KC_CTRL)) != (KC_VIRTUALKEY | KC_ALT))
+        return 0;
     switch (vk) {
-        case VK_F5: return SC_RESTORE;
-        case VK_F7: return SC_MOVE;
-        case VK_F8: return SC_SIZE;
-        case VK_F9: return SC_MINIMIZE;
-        case VK_F10: return SC_MAXIMIZE;
-        default: return 0;
+        case VK_F5:
+            return SC_RESTORE;
+        case VK_F7:
+            return SC_MOVE;
+        case VK_F8:
+            return SC_SIZE;
+        case VK_F9:
+            return SC_MINIMIZE;
+        case VK_F10:
+            return SC_MAXIMIZE;
+        default:
+            return 0;
     }
 }
 
@@ -328,16 +351,27 @@ MRESULT key(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE: return create(hwnd, mp1);
-        case WM_DESTROY: return destroy(hwnd);
-        case WM_PAINT: return paint(hwnd);
-        case WM_SIZE: return size(hwnd);
-        case WM_UPDATEFRAME: return update_frame_message(hwnd);
-        case WM_QUERYFRAMECTLCOUNT: return query_frame_ctl_count(hwnd);
-        case WM_FORMATFRAME: return format_frame(hwnd, static_cast<PSWP>(PVOIDFROMMP(mp1)), static_cast<PRECTL>(PVOIDFROMMP(mp2)));
-        case WM_SYSCOMMAND: return syscommand(hwnd, mp1, mp2);
-        case WM_CLOSE: return close(hwnd);
-        case WM_HELP: return help(hwnd, mp1, mp2);
+        case WM_CREATE:
+            return create(hwnd, mp1);
+        case WM_DESTROY:
+            return destroy(hwnd);
+        case WM_PAINT:
+            return paint(hwnd);
+        case WM_SIZE:
+            return size(hwnd);
+        case WM_UPDATEFRAME:
+            return update_frame_message(hwnd);
+        case WM_QUERYFRAMECTLCOUNT:
+            return query_frame_ctl_count(hwnd);
+        case WM_FORMATFRAME:
+            return format_frame(hwnd, static_cast<PSWP>(PVOIDFROMMP(mp1)),
+                                static_cast<PRECTL>(PVOIDFROMMP(mp2)));
+        case WM_SYSCOMMAND:
+            return syscommand(hwnd, mp1, mp2);
+        case WM_CLOSE:
+            return close(hwnd);
+        case WM_HELP:
+            return help(hwnd, mp1, mp2);
         case WM_COMMAND:
         case WM_CONTROL:
         case WM_VSCROLL:
@@ -345,19 +379,32 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_MENUSELECT:
         case WM_MENUEND:
         case WM_DRAWITEM:
-        case WM_MEASUREITEM: return to_client(hwnd, msg, mp1, mp2);
-        case WM_INITMENU: return init_menu(hwnd, mp1, mp2);
-        case WM_SETICON: return set_icon(hwnd, mp1);
-        case WM_QUERYICON: return query_icon(hwnd);
-        case WM_ACTIVATE: return activate(hwnd, mp1);
-        case WM_SETFOCUS: return set_focus(hwnd, mp2);
-        case WM_SETWINDOWPARAMS: return set_window_params(hwnd, msg, mp1, mp2);
-        case WM_TRACKFRAME: return track_frame(hwnd, mp1);
-        case WM_MOUSEMOVE: return mouse_move(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1DOWN: return button1_down(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1UP: return button1_up(hwnd, msg, mp1, mp2);
-        case WM_CHAR: return key(hwnd, msg, mp1, mp2);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_MEASUREITEM:
+            return to_client(hwnd, msg, mp1, mp2);
+        case WM_INITMENU:
+            return init_menu(hwnd, mp1, mp2);
+        case WM_SETICON:
+            return set_icon(hwnd, mp1);
+        case WM_QUERYICON:
+            return query_icon(hwnd);
+        case WM_ACTIVATE:
+            return activate(hwnd, mp1);
+        case WM_SETFOCUS:
+            return set_focus(hwnd, mp2);
+        case WM_SETWINDOWPARAMS:
+            return set_window_params(hwnd, msg, mp1, mp2);
+        case WM_TRACKFRAME:
+            return track_frame(hwnd, mp1);
+        case WM_MOUSEMOVE:
+            return mouse_move(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DOWN:
+            return button1_down(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP:
+            return button1_up(hwnd, msg, mp1, mp2);
+        case WM_CHAR:
+            return key(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

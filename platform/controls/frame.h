@@ -28,7 +28,7 @@ struct Track {
     POINTL start_pointer{0, 0};
     POINTL offset{0, 0};  // keyboard: how far the arrows have gone so far
     SWP start{};
-    SWP target{};         // sizing: the place the outline shows
+    SWP target{};          // sizing: the place the outline shows
     HWND outline[4] = {};  // sizing: bottom, top, left and right sides of the outline
     HWND focus_before = NULLHANDLE;
 };

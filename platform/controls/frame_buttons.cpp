@@ -147,13 +147,19 @@ MRESULT min_max_up(HWND hwnd, MPARAM mp1) {
 
 MRESULT min_max_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE: return create_min_max(hwnd);
-        case WM_PAINT: return paint_min_max(hwnd);
+        case WM_CREATE:
+            return create_min_max(hwnd);
+        case WM_PAINT:
+            return paint_min_max(hwnd);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK: return min_max_down(hwnd, mp1);
-        case WM_MOUSEMOVE: return min_max_move(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1UP: return min_max_up(hwnd, mp1);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK:
+            return min_max_down(hwnd, mp1);
+        case WM_MOUSEMOVE:
+            return min_max_move(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP:
+            return min_max_up(hwnd, mp1);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -10,8 +10,8 @@ namespace pm::controls {
 
 namespace {
 
-constexpr std::array<USHORT, 7> kFrameIds{FID_SYSMENU, FID_TITLEBAR, FID_MINMAX, FID_MENU, FID_VERTSCROLL, FID_HORZSCROLL,
-                               FID_CLIENT};
+constexpr std::array<USHORT, 7> kFrameIds{FID_SYSMENU,    FID_TITLEBAR,   FID_MINMAX, FID_MENU,
+                                          FID_VERTSCROLL, FID_HORZSCROLL, FID_CLIENT};
 
 LONG sys_value(LONG id) { return WinQuerySysValue(HWND_DESKTOP, id); }
 
@@ -97,28 +97,44 @@ std::vector<HWND> frame_controls(HWND frame) {
     return controls;
 }
 
-MRESULT query_frame_ctl_count(HWND frame) { return MRFROMSHORT(static_cast<SHORT>(frame_controls(frame).size())); }
+MRESULT query_frame_ctl_count(HWND frame) {
+    return MRFROMSHORT(static_cast<SHORT>(frame_controls(frame).size()));
+}
 
 MRESULT format_frame(HWND frame, PSWP swps, PRECTL client_rect) {
     const FrameLayout layout = layout_frame(parts_of(frame));
     if (client_rect != nullptr) *client_rect = layout.client;
     const auto place_of = [&layout](USHORT id) -> const RECTL& {
         switch (id) {
-            case FID_SYSMENU: return layout.sys_menu;
-            case FID_TITLEBAR: return layout.title_bar;
-            case FID_MINMAX: return layout.min_max;
-            case FID_MENU: return layout.menu;
-            case FID_VERTSCROLL: return layout.vert_scroll;
-            case FID_HORZSCROLL: return layout.horz_scroll;
-            default: return layout.client;
+            case FID_SYSMENU:
+                return layout.sys_menu;
+            case FID_TITLEBAR:
+                return layout.title_bar;
+            case FID_MINMAX:
+                return layout.min_max;
+            case FID_MENU:
+                return layout.menu;
+            case FID_VERTSCROLL:
+                return layout.vert_scroll;
+            case FID_HORZSCROLL:
+                return layout.horz_scroll;
+            default:
+                return layout.client;
         }
     };
     SHORT count = 0;
     for (const HWND hwnd : frame_controls(frame)) {
         const RECTL& r = place_of(WinQueryWindowUShort(hwnd, QWS_ID));
         if (swps != nullptr) {
-            swps[count] = SWP{SWP_MOVE | SWP_SIZE, r.yTop - r.yBottom, r.xRight - r.xLeft, r.yBottom, r.xLeft,
-                              NULLHANDLE, hwnd, 0, 0};
+            swps[count] = SWP{SWP_MOVE | SWP_SIZE,
+                              r.yTop - r.yBottom,
+                              r.xRight - r.xLeft,
+                              r.yBottom,
+                              r.xLeft,
+                              NULLHANDLE,
+                              hwnd,
+                              0,
+                              0};
         }
         ++count;
     }

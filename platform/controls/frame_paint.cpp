@@ -50,8 +50,8 @@ void paint_frame(HWND hwnd, const Frame& state) {
     if (style & WS_MINIMIZED) {
         draw_raised_face(hps, all);
         if (const auto icon = core::pointer_image(state.icon)) {
-            WinDrawPointer(hps, (all.xLeft + all.xRight - icon->cx) / 2, (all.yBottom + all.yTop - icon->cy) / 2,
-                           state.icon, DP_NORMAL);
+            WinDrawPointer(hps, (all.xLeft + all.xRight - icon->cx) / 2,
+                           (all.yBottom + all.yTop - icon->cy) / 2, state.icon, DP_NORMAL);
         }
         WinEndPaint(hps);
         return;

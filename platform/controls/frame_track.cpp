@@ -94,8 +94,8 @@ void show_outline(HWND frame, Track& track, const SWP& place) {
     };
     for (int i = 0; i < 4; ++i) {
         if (track.outline[i] == NULLHANDLE) {
-            track.outline[i] = WinCreateWindow(HWND_DESKTOP, kOutlineClass, "", 0, 0, 0, 0, 0, frame, HWND_TOP, 0,
-                                               nullptr, nullptr);
+            track.outline[i] = WinCreateWindow(HWND_DESKTOP, kOutlineClass, "", 0, 0, 0, 0, 0, frame,
+                                               HWND_TOP, 0, nullptr, nullptr);
         }
         WinSetWindowPos(track.outline[i], HWND_TOP, sides[i].x, sides[i].y, sides[i].cx, sides[i].cy,
                         SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ZORDER);
@@ -143,7 +143,8 @@ bool start(HWND frame, Frame& state, ULONG edges, bool keyboard) {
     if (state.track.active) return false;
     const bool moving = edges == TF_MOVE;
     const ULONG style = WinQueryWindowULong(frame, QWL_STYLE);
-    if (moving ? (style & WS_MAXIMIZED) != 0 : ((style & FS_SIZEBORDER) == 0 || minimized_or_maximized(frame))) {
+    if (moving ? (style & WS_MAXIMIZED) != 0
+               : ((style & FS_SIZEBORDER) == 0 || minimized_or_maximized(frame))) {
         return false;
     }
     Track track;
@@ -165,11 +166,16 @@ bool start(HWND frame, Frame& state, ULONG edges, bool keyboard) {
 // The edge the first arrow of a keyboard size picks.
 ULONG edge_of_arrow(USHORT vk) {
     switch (vk) {
-        case VK_LEFT: return TF_LEFT;
-        case VK_RIGHT: return TF_RIGHT;
-        case VK_UP: return TF_TOP;
-        case VK_DOWN: return TF_BOTTOM;
-        default: return 0;
+        case VK_LEFT:
+            return TF_LEFT;
+        case VK_RIGHT:
+            return TF_RIGHT;
+        case VK_UP:
+            return TF_TOP;
+        case VK_DOWN:
+            return TF_BOTTOM;
+        default:
+            return 0;
     }
 }
 
@@ -177,7 +183,8 @@ ULONG edge_of_arrow(USHORT vk) {
 
 void cancel_track(HWND frame, Frame& state) {
     finish(frame, state.track, false);
-    if (!state.track.keyboard && WinQueryCapture(HWND_DESKTOP) == frame) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    if (!state.track.keyboard && WinQueryCapture(HWND_DESKTOP) == frame)
+        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
     state.track = Track{};
 }
 
@@ -191,8 +198,9 @@ bool track_pointer_moved(HWND frame, Frame& state) {
     if (!state.track.active || state.track.keyboard) return false;
     const POINTL now = pointer_position(frame);
     apply(frame, state.track, now.x - state.track.start_pointer.x, now.y - state.track.start_pointer.y);
-    WinSetPointer(HWND_DESKTOP, state.track.edges == TF_MOVE ? WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)
-                                                             : sizing_pointer(state.track.edges));
+    WinSetPointer(HWND_DESKTOP, state.track.edges == TF_MOVE
+                                    ? WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE)
+                                    : sizing_pointer(state.track.edges));
     return true;
 }
 
@@ -245,14 +253,17 @@ ULONG sizing_edges_at(HWND frame, POINTL point) {
     const bool near_bottom = point.y < corner, near_top = point.y >= size.yTop - corner;
     ULONG edges = 0;
     if (point.x < border) edges |= TF_LEFT | (near_bottom ? TF_BOTTOM : 0) | (near_top ? TF_TOP : 0);
-    if (point.x >= size.xRight - border) edges |= TF_RIGHT | (near_bottom ? TF_BOTTOM : 0) | (near_top ? TF_TOP : 0);
+    if (point.x >= size.xRight - border)
+        edges |= TF_RIGHT | (near_bottom ? TF_BOTTOM : 0) | (near_top ? TF_TOP : 0);
     if (point.y < border) edges |= TF_BOTTOM | (near_left ? TF_LEFT : 0) | (near_right ? TF_RIGHT : 0);
-    if (point.y >= size.yTop - border) edges |= TF_TOP | (near_left ? TF_LEFT : 0) | (near_right ? TF_RIGHT : 0);
+    if (point.y >= size.yTop - border)
+        edges |= TF_TOP | (near_left ? TF_LEFT : 0) | (near_right ? TF_RIGHT : 0);
     return edges;
 }
 
 HPOINTER sizing_pointer(ULONG edges) {
-    const bool horizontal = (edges & (TF_LEFT | TF_RIGHT)) != 0, vertical = (edges & (TF_TOP | TF_BOTTOM)) != 0;
+    const bool horizontal = (edges & (TF_LEFT | TF_RIGHT)) != 0,
+               vertical = (edges & (TF_TOP | TF_BOTTOM)) != 0;
     LONG shape = SPTR_SIZEWE;
     if (horizontal && vertical) {
         const bool nw_se = ((edges & TF_LEFT) != 0) == ((edges & TF_TOP) != 0);

@@ -14,11 +14,12 @@
 //
 // The list scrolls by keyboard, by dragging past its edges, by LM_SETTOPINDEX and by its scroll
 // bars (list_box_scroll.cpp).
+#include "controls/list_box.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "controls/controls.h"
-#include "controls/list_box.h"
 #include "pm/gpi.h"
 
 namespace pm::controls {
@@ -40,7 +41,8 @@ LONG item_height(HWND hwnd, ListBox& box) {
     if (height <= 0) {
         const HPS hps = WinGetPS(hwnd);
         FONTMETRICS metrics{};
-        if (hps != NULLHANDLE && GpiQueryFontMetrics(hps, sizeof metrics, &metrics)) height = metrics.lMaxBaselineExt;
+        if (hps != NULLHANDLE && GpiQueryFontMetrics(hps, sizeof metrics, &metrics))
+            height = metrics.lMaxBaselineExt;
         WinReleasePS(hps);
     }
     box.item_height = std::max<LONG>(height, 1);
@@ -53,7 +55,8 @@ RECTL inside_border(HWND hwnd) {
     RECTL rect{};
     WinQueryWindowRect(hwnd, &rect);
     const LONG left = rect.xLeft + kListBorder, bottom = rect.yBottom + kListBorder;
-    return RECTL{left, bottom, std::max(rect.xRight - kListBorder, left), std::max(rect.yTop - kListBorder, bottom)};
+    return RECTL{left, bottom, std::max(rect.xRight - kListBorder, left),
+                 std::max(rect.yTop - kListBorder, bottom)};
 }
 
 // The scroll bars' breadths, no more than there is room for.
@@ -145,8 +148,10 @@ void relayout(HWND hwnd, ListBox& box) {
 void make_visible(HWND hwnd, ListBox& box, LONG index) {
     if (!box.items.valid(index)) return;
     const LONG page = page_size(hwnd, box);
-    if (index < box.top) set_top(hwnd, box, index);
-    else if (index >= box.top + page) set_top(hwnd, box, index - page + 1);
+    if (index < box.top)
+        set_top(hwnd, box, index);
+    else if (index >= box.top + page)
+        set_top(hwnd, box, index - page + 1);
 }
 
 void set_cursor(HWND hwnd, ListBox& box, LONG index) {
@@ -209,7 +214,8 @@ MRESULT on_create(HWND hwnd) {
 MRESULT on_destroy(HWND hwnd) {
     const std::unique_ptr<ListBox> box(list_box_of(hwnd));
     WinSetWindowPtr(hwnd, 0, nullptr);
-    if (box && box->tracking && WinQueryCapture(HWND_DESKTOP) == hwnd) WinSetCapture(HWND_DESKTOP, NULLHANDLE);
+    if (box && box->tracking && WinQueryCapture(HWND_DESKTOP) == hwnd)
+        WinSetCapture(HWND_DESKTOP, NULLHANDLE);
     return nullptr;
 }
 
@@ -298,13 +304,20 @@ LONG key_target(HWND hwnd, ListBox& box, USHORT virtual_key) {
     const LONG page = page_size(hwnd, box);
     const LONG from = box.items.valid(box.cursor) ? box.cursor : box.top - 1;
     switch (virtual_key) {
-        case VK_UP: return from - 1;
-        case VK_DOWN: return from + 1;
-        case VK_HOME: return 0;
-        case VK_END: return box.items.count() - 1;
-        case VK_PAGEUP: return from - (page - 1 > 0 ? page - 1 : 1);
-        case VK_PAGEDOWN: return from + (page - 1 > 0 ? page - 1 : 1);
-        default: return LIT_ERROR;
+        case VK_UP:
+            return from - 1;
+        case VK_DOWN:
+            return from + 1;
+        case VK_HOME:
+            return 0;
+        case VK_END:
+            return box.items.count() - 1;
+        case VK_PAGEUP:
+            return from - (page - 1 > 0 ? page - 1 : 1);
+        case VK_PAGEDOWN:
+            return from + (page - 1 > 0 ? page - 1 : 1);
+        default:
+            return LIT_ERROR;
     }
 }
 
@@ -318,8 +331,10 @@ bool is_own_key(USHORT virtual_key) {
         case VK_PAGEDOWN:
         case VK_SPACE:
         case VK_ENTER:
-        case VK_NEWLINE: return true;
-        default: return false;
+        case VK_NEWLINE:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -427,7 +442,8 @@ MRESULT on_delete_item(HWND hwnd, ListBox& box, MPARAM mp1) {
     const LONG index = index_of(mp1);
     if (!box.items.erase(index)) return MRFROMLONG(LIT_ERROR);
     const LONG cursor = after_removal(box.cursor, index);
-    box.cursor = cursor != LIT_NONE || box.items.count() == 0 ? cursor : std::min(index, box.items.count() - 1);
+    box.cursor =
+        cursor != LIT_NONE || box.items.count() == 0 ? cursor : std::min(index, box.items.count() - 1);
     box.anchor = after_removal(box.anchor, index);
     box.widest = -1;
     relayout(hwnd, box);
@@ -545,37 +561,67 @@ MRESULT list_box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     ListBox& box = *state;
     switch (msg) {
-        case WM_DESTROY: return on_destroy(hwnd);
-        case WM_PAINT: return on_paint(hwnd, box);
-        case WM_ADJUSTWINDOWPOS: return on_adjust_window_pos(hwnd, box, mp1);
-        case WM_SIZE: return on_size(hwnd, box);
+        case WM_DESTROY:
+            return on_destroy(hwnd);
+        case WM_PAINT:
+            return on_paint(hwnd, box);
+        case WM_ADJUSTWINDOWPOS:
+            return on_adjust_window_pos(hwnd, box, mp1);
+        case WM_SIZE:
+            return on_size(hwnd, box);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, box, msg, mp1, mp2);
-        case WM_MOUSEMOVE: return on_mouse_move(hwnd, box, mp1, mp2);
-        case WM_BUTTON1UP: return on_button_up(hwnd, box);
-        case WM_CHAR: return on_char(hwnd, box, mp1, mp2);
-        case WM_SETFOCUS: return on_set_focus(hwnd, box, mp2);
-        case WM_ENABLE: return on_enable(hwnd, box);
-        case WM_VSCROLL: return on_vscroll(hwnd, box, mp2);
-        case WM_HSCROLL: return on_hscroll(hwnd, box, mp2);
-        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, box, mp1, mp2);
-        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case LM_QUERYITEMCOUNT: return MRFROMLONG(box.items.count());
-        case LM_INSERTITEM: return on_insert_item(hwnd, box, mp1, mp2);
-        case LM_DELETEITEM: return on_delete_item(hwnd, box, mp1);
-        case LM_DELETEALL: return on_delete_all(hwnd, box);
-        case LM_QUERYITEMTEXT: return on_query_item_text(box, mp1, mp2);
-        case LM_QUERYITEMTEXTLENGTH: return on_query_item_text_length(box, mp1);
-        case LM_SETITEMTEXT: return on_set_item_text(hwnd, box, mp1, mp2);
-        case LM_SELECTITEM: return on_select_item(hwnd, box, mp1, mp2);
-        case LM_QUERYSELECTION: return on_query_selection(box, mp1);
-        case LM_SETTOPINDEX: return on_set_top_index(hwnd, box, mp1);
-        case LM_QUERYTOPINDEX: return on_query_top_index(box);
-        case LM_SEARCHSTRING: return on_search_string(box, mp1, mp2);
-        case LM_SETITEMHANDLE: return on_set_item_handle(box, mp1, mp2);
-        case LM_QUERYITEMHANDLE: return on_query_item_handle(box, mp1);
-        case LM_SETITEMHEIGHT: return on_set_item_height(hwnd, box, mp1);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK:
+            return on_button_down(hwnd, box, msg, mp1, mp2);
+        case WM_MOUSEMOVE:
+            return on_mouse_move(hwnd, box, mp1, mp2);
+        case WM_BUTTON1UP:
+            return on_button_up(hwnd, box);
+        case WM_CHAR:
+            return on_char(hwnd, box, mp1, mp2);
+        case WM_SETFOCUS:
+            return on_set_focus(hwnd, box, mp2);
+        case WM_ENABLE:
+            return on_enable(hwnd, box);
+        case WM_VSCROLL:
+            return on_vscroll(hwnd, box, mp2);
+        case WM_HSCROLL:
+            return on_hscroll(hwnd, box, mp2);
+        case WM_PRESPARAMCHANGED:
+            return on_pres_param_changed(hwnd, box, mp1, mp2);
+        case WM_QUERYDLGCODE:
+            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case LM_QUERYITEMCOUNT:
+            return MRFROMLONG(box.items.count());
+        case LM_INSERTITEM:
+            return on_insert_item(hwnd, box, mp1, mp2);
+        case LM_DELETEITEM:
+            return on_delete_item(hwnd, box, mp1);
+        case LM_DELETEALL:
+            return on_delete_all(hwnd, box);
+        case LM_QUERYITEMTEXT:
+            return on_query_item_text(box, mp1, mp2);
+        case LM_QUERYITEMTEXTLENGTH:
+            return on_query_item_text_length(box, mp1);
+        case LM_SETITEMTEXT:
+            return on_set_item_text(hwnd, box, mp1, mp2);
+        case LM_SELECTITEM:
+            return on_select_item(hwnd, box, mp1, mp2);
+        case LM_QUERYSELECTION:
+            return on_query_selection(box, mp1);
+        case LM_SETTOPINDEX:
+            return on_set_top_index(hwnd, box, mp1);
+        case LM_QUERYTOPINDEX:
+            return on_query_top_index(box);
+        case LM_SEARCHSTRING:
+            return on_search_string(box, mp1, mp2);
+        case LM_SETITEMHANDLE:
+            return on_set_item_handle(box, mp1, mp2);
+        case LM_QUERYITEMHANDLE:
+            return on_query_item_handle(box, mp1);
+        case LM_SETITEMHEIGHT:
+            return on_set_item_height(hwnd, box, mp1);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -55,21 +55,21 @@ class ListItems {
 
 struct ListBox {
     ListItems items;
-    LONG top = 0;              // the first item shown
-    LONG cursor = LIT_NONE;    // the item with the focus emphasis, where the keyboard acts
-    LONG anchor = LIT_NONE;    // where an extended selection started
-    LONG item_height = 0;      // 0 until measured (or set by LM_SETITEMHEIGHT)
-    bool height_fixed = false; // measured by the owner or set: a font change keeps it
+    LONG top = 0;               // the first item shown
+    LONG cursor = LIT_NONE;     // the item with the focus emphasis, where the keyboard acts
+    LONG anchor = LIT_NONE;     // where an extended selection started
+    LONG item_height = 0;       // 0 until measured (or set by LM_SETITEMHEIGHT)
+    bool height_fixed = false;  // measured by the owner or set: a font change keeps it
     bool has_focus = false;
-    bool tracking = false;     // button 1 went down on the list box and the pointer is captured
-    LONG column = 0;           // LS_HORZSCROLL: how many character widths the items are scrolled left
-    LONG widest = -1;          // the widest item text in pixels; -1 until measured again
+    bool tracking = false;  // button 1 went down on the list box and the pointer is captured
+    LONG column = 0;        // LS_HORZSCROLL: how many character widths the items are scrolled left
+    LONG widest = -1;       // the widest item text in pixels; -1 until measured again
     HWND vert_scroll = NULLHANDLE;
     HWND horz_scroll = NULLHANDLE;  // with LS_HORZSCROLL only
 };
 
 // Geometry shared by behaviour and drawing, in the list box's coordinates.
-constexpr LONG kListBorder = 2;    // the sunken border round the items
+constexpr LONG kListBorder = 2;      // the sunken border round the items
 constexpr LONG kListTextMargin = 3;  // between an item's left edge and its text
 
 // The item height: LM_SETITEMHEIGHT's, else the owner's WM_MEASUREITEM answer (LS_OWNERDRAW,

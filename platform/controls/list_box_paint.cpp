@@ -36,7 +36,8 @@ void draw_item_text(HPS hps, const ListItem& item, RECTL rect, LONG scrolled, co
     const LONG text = item.selected ? colors.hilite_text : colors.text;
     fill_rect(hps, rect, back);
     rect.xLeft += kListTextMargin - scrolled;
-    WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, text, back, DT_LEFT | DT_VCENTER);
+    WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, text, back,
+                DT_LEFT | DT_VCENTER);
 }
 
 // Asks the owner to draw the item; false when the list box was destroyed meanwhile.
@@ -48,7 +49,8 @@ bool draw_owner_item(HWND hwnd, ListBox& box, HPS hps, LONG index, const RECTL& 
     OWNERITEM record{hwnd, hps, state, 0, state_old, 0, rect, index, item.handle};
     const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
     const USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
-    const MRESULT drawn = owner != NULLHANDLE ? WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(id), &record) : nullptr;
+    const MRESULT drawn =
+        owner != NULLHANDLE ? WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(id), &record) : nullptr;
     if (WinQueryWindowPtr(hwnd, 0) != &box) return false;
     if (LONGFROMMR(drawn) == FALSE) {
         draw_item_text(hps, box.items.at(index), rect, scrolled, colors);

@@ -20,13 +20,13 @@ SHORT to_short(LONG value) { return static_cast<SHORT>(std::clamp<LONG>(value, 0
 HWND make_bar(HWND hwnd, ULONG style, ULONG id, const RECTL& rect) {
     const ULONG disabled = WinIsWindowEnabled(hwnd) ? 0 : WS_DISABLED;
     return WinCreateWindow(hwnd, WC_SCROLLBAR, "", WS_VISIBLE | SBS_THUMBSIZE | style | disabled, rect.xLeft,
-                           rect.yBottom, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, hwnd, HWND_TOP, id,
-                           nullptr, nullptr);
+                           rect.yBottom, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom, hwnd, HWND_TOP,
+                           id, nullptr, nullptr);
 }
 
 void place(HWND bar, const RECTL& rect) {
-    WinSetWindowPos(bar, NULLHANDLE, rect.xLeft, rect.yBottom, rect.xRight - rect.xLeft, rect.yTop - rect.yBottom,
-                    SWP_MOVE | SWP_SIZE);
+    WinSetWindowPos(bar, NULLHANDLE, rect.xLeft, rect.yBottom, rect.xRight - rect.xLeft,
+                    rect.yTop - rect.yBottom, SWP_MOVE | SWP_SIZE);
 }
 
 LONG text_width(HPS hps, const std::string& text) {
@@ -41,7 +41,8 @@ LONG widest_text(HWND hwnd, ListBox& box) {
     if (box.widest >= 0) return box.widest;
     const HPS hps = WinGetPS(hwnd);
     LONG widest = 0;
-    for (LONG i = 0; i < box.items.count(); ++i) widest = std::max(widest, text_width(hps, box.items.at(i).text));
+    for (LONG i = 0; i < box.items.count(); ++i)
+        widest = std::max(widest, text_width(hps, box.items.at(i).text));
     WinReleasePS(hps);
     box.widest = widest;
     return widest;
@@ -72,13 +73,19 @@ void set_column(HWND hwnd, ListBox& box, LONG column) {
 // thumb is dragged; `position` itself for the commands that move nothing.
 LONG scrolled_to(LONG position, LONG page, MPARAM mp2) {
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP: return position - 1;
-        case SB_LINEDOWN: return position + 1;
-        case SB_PAGEUP: return position - page;
-        case SB_PAGEDOWN: return position + page;
+        case SB_LINEUP:
+            return position - 1;
+        case SB_LINEDOWN:
+            return position + 1;
+        case SB_PAGEUP:
+            return position - page;
+        case SB_PAGEDOWN:
+            return position + page;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION: return static_cast<SHORT>(SHORT1FROMMP(mp2));
-        default: return position;
+        case SB_SLIDERPOSITION:
+            return static_cast<SHORT>(SHORT1FROMMP(mp2));
+        default:
+            return position;
     }
 }
 

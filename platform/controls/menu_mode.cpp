@@ -383,7 +383,8 @@ bool pick_by_mnemonic(HWND hwnd, USHORT character) {
     Menu* menu = menu_of(hwnd);
     if (menu == nullptr || menu->mode.active || !has_mnemonic_item(hwnd, character)) return false;
     if (!start_menu_mode(hwnd, *menu, false)) return false;
-    if (Menu* started = menu_of(hwnd); started != nullptr && started->mode.active) on_mnemonic(hwnd, *started, character);
+    if (Menu* started = menu_of(hwnd); started != nullptr && started->mode.active)
+        on_mnemonic(hwnd, *started, character);
     return true;
 }
 

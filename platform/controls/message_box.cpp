@@ -30,21 +30,39 @@ struct ButtonKind {
 };
 
 constexpr ButtonKind kOk{MBID_OK, "~OK"}, kCancel{MBID_CANCEL, "~Cancel"}, kAbort{MBID_ABORT, "~Abort"},
-    kRetry{MBID_RETRY, "~Retry"}, kIgnore{MBID_IGNORE, "~Ignore"}, kYes{MBID_YES, "~Yes"}, kNo{MBID_NO, "~No"},
-    kHelp{MBID_HELP, "~Help"}, kEnter{MBID_ENTER, "~Enter"};
+    kRetry{MBID_RETRY, "~Retry"}, kIgnore{MBID_IGNORE, "~Ignore"}, kYes{MBID_YES, "~Yes"},
+    kNo{MBID_NO, "~No"}, kHelp{MBID_HELP, "~Help"}, kEnter{MBID_ENTER, "~Enter"};
 
 std::vector<ButtonKind> buttons_of(ULONG style) {
     std::vector<ButtonKind> set;
     switch (style & 0x000Fu) {
-        case MB_OKCANCEL: set = {kOk, kCancel}; break;
-        case MB_RETRYCANCEL: set = {kRetry, kCancel}; break;
-        case MB_ABORTRETRYIGNORE: set = {kAbort, kRetry, kIgnore}; break;
-        case MB_YESNO: set = {kYes, kNo}; break;
-        case MB_YESNOCANCEL: set = {kYes, kNo, kCancel}; break;
-        case MB_CANCEL: set = {kCancel}; break;
-        case MB_ENTER: set = {kEnter}; break;
-        case MB_ENTERCANCEL: set = {kEnter, kCancel}; break;
-        default: set = {kOk}; break;
+        case MB_OKCANCEL:
+            set = {kOk, kCancel};
+            break;
+        case MB_RETRYCANCEL:
+            set = {kRetry, kCancel};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            set = {kAbort, kRetry, kIgnore};
+            break;
+        case MB_YESNO:
+            set = {kYes, kNo};
+            break;
+        case MB_YESNOCANCEL:
+            set = {kYes, kNo, kCancel};
+            break;
+        case MB_CANCEL:
+            set = {kCancel};
+            break;
+        case MB_ENTER:
+            set = {kEnter};
+            break;
+        case MB_ENTERCANCEL:
+            set = {kEnter, kCancel};
+            break;
+        default:
+            set = {kOk};
+            break;
     }
     if ((style & MB_HELP) != 0) set.push_back(kHelp);
     return set;
@@ -122,7 +140,8 @@ void draw_icon(HPS hps, ULONG icon, LONG x, LONG y) {
             draw_circle(hps, x, y, kIconSize, CLR_RED);
             fill(hps, x + 6, y + kIconSize / 2 - 3, x + kIconSize - 6, y + kIconSize / 2 + 3, CLR_WHITE);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -150,7 +169,8 @@ MRESULT icon_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_PAINT) {
         const HPS hps = WinBeginPaint(hwnd, NULLHANDLE, nullptr);
         paint_ground(hwnd, hps);
-        if (const Box* box = box_of(WinQueryWindow(hwnd, QW_PARENT))) draw_icon(hps, icon_of(box->style), 0, 0);
+        if (const Box* box = box_of(WinQueryWindow(hwnd, QW_PARENT)))
+            draw_icon(hps, icon_of(box->style), 0, 0);
         WinEndPaint(hps);
         return nullptr;
     }
@@ -206,13 +226,18 @@ void move_focus(HWND client, const Box& box, ULONG code) {
 // The EDI_ code a focus-moving key walks by; none for other keys.
 std::optional<ULONG> walk_code(USHORT vk) {
     switch (vk) {
-        case VK_TAB: return EDI_NEXTTABITEM;
-        case VK_BACKTAB: return EDI_PREVTABITEM;
+        case VK_TAB:
+            return EDI_NEXTTABITEM;
+        case VK_BACKTAB:
+            return EDI_PREVTABITEM;
         case VK_RIGHT:
-        case VK_DOWN: return EDI_NEXTGROUPITEM;
+        case VK_DOWN:
+            return EDI_NEXTGROUPITEM;
         case VK_LEFT:
-        case VK_UP: return EDI_PREVGROUPITEM;
-        default: return std::nullopt;
+        case VK_UP:
+            return EDI_PREVGROUPITEM;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -245,19 +270,26 @@ MRESULT on_char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
     }
-    if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && press_mnemonic(*box, SHORT1FROMMP(mp2)))
+    if ((flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 &&
+        press_mnemonic(*box, SHORT1FROMMP(mp2)))
         return MRFROMLONG(TRUE);
     return WinDefWindowProc(hwnd, WM_CHAR, mp1, mp2);
 }
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT: return on_paint(hwnd);
-        case WM_COMMAND: return on_command(hwnd, mp1);
-        case WM_HELP: return on_help(hwnd, mp1, mp2);
-        case WM_CLOSE: return on_close(hwnd);
-        case WM_CHAR: return on_char(hwnd, mp1, mp2);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PAINT:
+            return on_paint(hwnd);
+        case WM_COMMAND:
+            return on_command(hwnd, mp1);
+        case WM_HELP:
+            return on_help(hwnd, mp1, mp2);
+        case WM_CLOSE:
+            return on_close(hwnd);
+        case WM_CHAR:
+            return on_char(hwnd, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -273,7 +305,8 @@ MRESULT fixed_frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SYSCOMMAND:
             if (SHORT1FROMMP(mp1) == SC_MOVE) return nullptr;
             break;
-        default: break;
+        default:
+            break;
     }
     const PFNWP frame_proc = g_frame_proc.load();
     return frame_proc != nullptr ? frame_proc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -316,7 +349,8 @@ TextSize measure_text(HPS hps, const std::string& text) {
 
 LONG button_width(HPS hps, PCSZ text) {
     RECTL rect{0, 0, 1000, 100};
-    WinDrawText(hps, -1, text, &rect, SYSCLR_WINDOWTEXT, SYSCLR_DIALOGBACKGROUND, DT_QUERYEXTENT | DT_MNEMONIC);
+    WinDrawText(hps, -1, text, &rect, SYSCLR_WINDOWTEXT, SYSCLR_DIALOGBACKGROUND,
+                DT_QUERYEXTENT | DT_MNEMONIC);
     return std::max(kMinButtonWidth, rect.xRight - rect.xLeft + 2 * kMargin);
 }
 
@@ -370,7 +404,8 @@ Layout measure(const Box& box, PCSZ caption, const std::vector<ButtonKind>& kind
 
 // Centred over the owner's frame, or the screen; kept on the screen.
 POINTL place_of(HWND owner_frame, Size size) {
-    RECTL over{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    RECTL over{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+               WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
     const RECTL screen = over;
     SWP swp{};
     if (owner_frame != NULLHANDLE && WinQueryWindowPos(owner_frame, &swp) && WinIsWindowVisible(owner_frame))
@@ -392,15 +427,16 @@ struct Created {
 void create_statics(HWND client, const Box& box, const Layout& layout) {
     if (icon_of(box.style) != 0) {
         const HWND icon = WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_ICON, kMargin,
-                                          layout.client.cy - kMargin - kIconSize, kIconSize, kIconSize, client,
-                                          HWND_BOTTOM, MBID_ICON, nullptr, nullptr);
+                                          layout.client.cy - kMargin - kIconSize, kIconSize, kIconSize,
+                                          client, HWND_BOTTOM, MBID_ICON, nullptr, nullptr);
         const PFNWP old = WinSubclassWindow(icon, icon_proc);
         if (old != nullptr) g_static_proc = old;
     }
     const RECTL& at = layout.text;
-    WinCreateWindow(client, WC_STATIC, box.text.c_str(), WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK,
-                    at.xLeft, at.yBottom, at.xRight - at.xLeft, at.yTop - at.yBottom, client, HWND_BOTTOM, MBID_TEXT,
-                    nullptr, nullptr);
+    WinCreateWindow(client, WC_STATIC, box.text.c_str(),
+                    WS_VISIBLE | SS_TEXT | DT_LEFT | DT_TOP | DT_WORDBREAK, at.xLeft, at.yBottom,
+                    at.xRight - at.xLeft, at.yTop - at.yBottom, client, HWND_BOTTOM, MBID_TEXT, nullptr,
+                    nullptr);
 }
 
 Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND owner_frame) {
@@ -412,8 +448,9 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
     data.cb = sizeof data;
     data.flCreateFlags = FCF_TITLEBAR | FCF_SYSMENU | FCF_DLGBORDER;
     Created made;
-    made.frame = WinCreateWindow(parent, WC_FRAME, caption != nullptr ? caption : "", WS_CLIPSIBLINGS | WS_SAVEBITS,
-                                 0, 0, 0, 0, box.owner, HWND_TOP, id, &data, nullptr);
+    made.frame =
+        WinCreateWindow(parent, WC_FRAME, caption != nullptr ? caption : "", WS_CLIPSIBLINGS | WS_SAVEBITS, 0,
+                        0, 0, 0, box.owner, HWND_TOP, id, &data, nullptr);
     if (made.frame == NULLHANDLE) return made;
     if ((box.style & MB_MOVEABLE) == 0) {
         const PFNWP old = WinSubclassWindow(made.frame, fixed_frame_proc);
@@ -436,8 +473,9 @@ Created create_box(HAB hab, HWND parent, Box& box, PCSZ caption, ULONG id, HWND 
         if (i == def_index) style |= BS_DEFAULT;
         if (kinds[i].id == MBID_HELP) style |= BS_HELP;
         // Each below the last, so that the z-order the keys walk runs left to right.
-        const HWND button = WinCreateWindow(made.client, WC_BUTTON, kinds[i].text, style, x, kMargin, layout.button_cx,
-                                            layout.button_cy, made.client, HWND_BOTTOM, kinds[i].id, nullptr, nullptr);
+        const HWND button =
+            WinCreateWindow(made.client, WC_BUTTON, kinds[i].text, style, x, kMargin, layout.button_cx,
+                            layout.button_cy, made.client, HWND_BOTTOM, kinds[i].id, nullptr, nullptr);
         box.buttons.push_back(button);
         box.ids.push_back(kinds[i].id);
         if (kinds[i].id == MBID_CANCEL) box.has_cancel = true;

@@ -74,9 +74,9 @@ struct Notebook {
     bool has_focus = false;
     TurnButton pressed = TurnButton::kNone;  // held with button 1, the pointer captured
     bool over_pressed = false;               // the pointer is over the pressed button
-    SIZEL tab_size{};     // BKM_SETDIMENSIONS BKA_MAJORTAB; 0 measures the tabs' contents
-    SIZEL button_size{};  // BKM_SETDIMENSIONS BKA_PAGEBUTTON; 0 takes a size from the font
-    SIZEL measured_tab{};  // the tabs' contents measured; 0 until measured again
+    SIZEL tab_size{};                        // BKM_SETDIMENSIONS BKA_MAJORTAB; 0 measures the tabs' contents
+    SIZEL button_size{};                     // BKM_SETDIMENSIONS BKA_PAGEBUTTON; 0 takes a size from the font
+    SIZEL measured_tab{};                    // the tabs' contents measured; 0 until measured again
 };
 
 Notebook* notebook_of(HWND hwnd);
@@ -91,11 +91,11 @@ constexpr LONG kSheetEdge = 2;      // the raised edge of the sheet, the tabs an
 bool tabs_on_top(HWND hwnd);
 
 struct NotebookLayout {
-    RECTL book;      // the top page and the back pages behind it, tabs excluded
-    RECTL body;      // the top page's sheet, with its raised edge
-    RECTL page;      // where the page window goes
-    RECTL status;    // the status line, left of the turn buttons
-    RECTL back;      // the turn buttons
+    RECTL book;    // the top page and the back pages behind it, tabs excluded
+    RECTL body;    // the top page's sheet, with its raised edge
+    RECTL page;    // where the page window goes
+    RECTL status;  // the status line, left of the turn buttons
+    RECTL back;    // the turn buttons
     RECTL forward;
     LONG back_dx = 0, back_dy = 0;  // the direction back pages stick out of the body (-1, 0, 1)
 };

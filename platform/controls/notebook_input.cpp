@@ -34,10 +34,13 @@ std::optional<ULONG> key_target(HWND hwnd, const Notebook& book, USHORT flags, U
     if (shifts != 0 || WinQueryFocus(HWND_DESKTOP) != hwnd) return std::nullopt;
     switch (virtual_key) {
         case VK_LEFT:
-        case VK_UP: return book.pages.tab_neighbour(book.top, false);
+        case VK_UP:
+            return book.pages.tab_neighbour(book.top, false);
         case VK_RIGHT:
-        case VK_DOWN: return book.pages.tab_neighbour(book.top, true);
-        default: return std::nullopt;
+        case VK_DOWN:
+            return book.pages.tab_neighbour(book.top, true);
+        default:
+            return std::nullopt;
     }
 }
 
@@ -53,7 +56,7 @@ void release_button(HWND hwnd, Notebook& book) {
 
 MRESULT on_button_down(HWND hwnd, Notebook& book, MPARAM mp1, MPARAM mp2) {
     if (is_disabled(hwnd)) return MRFROMLONG(TRUE);
-    WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);  // activates the window the notebook lies in
+    WinDefWindowProc(hwnd, WM_BUTTON1DOWN, mp1, mp2);         // activates the window the notebook lies in
     if (notebook_of(hwnd) != &book) return MRFROMLONG(TRUE);  // gone meanwhile
     const POINTL point = point_of(mp1);
     if (const ULONG page = tab_at(hwnd, book, point); page != 0) {

@@ -15,11 +15,11 @@ namespace pm::controls {
 namespace {
 
 constexpr LONG kBackPages = kBackPageLines * kBackPageStep;
-constexpr LONG kMargin = 4;        // inside the sheet's edge, round the page and the status row
+constexpr LONG kMargin = 4;  // inside the sheet's edge, round the page and the status row
 constexpr LONG kTabPaddingX = 8;
 constexpr LONG kTabPaddingY = 4;
 constexpr LONG kMinTabWidth = 40;
-constexpr LONG kFirstTabGap = 6;   // from the sheet's corner to the first tab
+constexpr LONG kFirstTabGap = 6;  // from the sheet's corner to the first tab
 
 // A rectangle made no smaller than empty, so that a tiny notebook never gives a negative size.
 RECTL ordered(LONG left, LONG bottom, LONG right, LONG top) {
@@ -84,21 +84,24 @@ NotebookLayout layout_of(HWND hwnd, Notebook& book) {
     WinQueryWindowRect(hwnd, &window);
     const SIZEL tab = tab_size(hwnd, book);
     NotebookLayout layout;
-    layout.book = tabs_on_top(hwnd) ? ordered(window.xLeft, window.yBottom, window.xRight, window.yTop - tab.cy)
-                                    : ordered(window.xLeft, window.yBottom, window.xRight - tab.cx, window.yTop);
+    layout.book = tabs_on_top(hwnd)
+                      ? ordered(window.xLeft, window.yBottom, window.xRight, window.yTop - tab.cy)
+                      : ordered(window.xLeft, window.yBottom, window.xRight - tab.cx, window.yTop);
     back_page_corner(WinQueryWindowULong(hwnd, QWL_STYLE), layout.back_dx, layout.back_dy);
     const RECTL& b = layout.book;
-    layout.body = ordered(b.xLeft + (layout.back_dx < 0 ? kBackPages : 0), b.yBottom + (layout.back_dy < 0 ? kBackPages : 0),
-                          b.xRight - (layout.back_dx > 0 ? kBackPages : 0), b.yTop - (layout.back_dy > 0 ? kBackPages : 0));
+    layout.body = ordered(
+        b.xLeft + (layout.back_dx < 0 ? kBackPages : 0), b.yBottom + (layout.back_dy < 0 ? kBackPages : 0),
+        b.xRight - (layout.back_dx > 0 ? kBackPages : 0), b.yTop - (layout.back_dy > 0 ? kBackPages : 0));
 
     const LONG inset = kSheetEdge + kMargin;
-    const RECTL inner = ordered(layout.body.xLeft + inset, layout.body.yBottom + inset, layout.body.xRight - inset,
-                                layout.body.yTop - inset);
+    const RECTL inner = ordered(layout.body.xLeft + inset, layout.body.yBottom + inset,
+                                layout.body.xRight - inset, layout.body.yTop - inset);
     const SIZEL button = button_size(hwnd, book);
     const LONG row_top = std::min(inner.yBottom + button.cy, inner.yTop);
-    layout.forward = ordered(std::max(inner.xRight - button.cx, inner.xLeft), inner.yBottom, inner.xRight, row_top);
-    layout.back = ordered(std::max(layout.forward.xLeft - button.cx, inner.xLeft), inner.yBottom, layout.forward.xLeft,
-                          row_top);
+    layout.forward =
+        ordered(std::max(inner.xRight - button.cx, inner.xLeft), inner.yBottom, inner.xRight, row_top);
+    layout.back = ordered(std::max(layout.forward.xLeft - button.cx, inner.xLeft), inner.yBottom,
+                          layout.forward.xLeft, row_top);
     layout.status = ordered(inner.xLeft, inner.yBottom, layout.back.xLeft - kMargin, row_top);
     layout.page = ordered(inner.xLeft, std::min(row_top + kMargin, inner.yTop), inner.xRight, inner.yTop);
     return layout;

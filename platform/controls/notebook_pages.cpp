@@ -19,7 +19,8 @@ const NotebookPage* NotebookPages::find(ULONG id) const {
 
 std::optional<std::size_t> NotebookPages::index_of(ULONG id) const {
     if (id == 0) return std::nullopt;
-    const auto found = std::find_if(pages_.begin(), pages_.end(), [id](const NotebookPage& p) { return p.id == id; });
+    const auto found =
+        std::find_if(pages_.begin(), pages_.end(), [id](const NotebookPage& p) { return p.id == id; });
     if (found == pages_.end()) return std::nullopt;
     return static_cast<std::size_t>(found - pages_.begin());
 }
@@ -70,8 +71,10 @@ std::vector<NotebookPage> NotebookPages::erase(ULONG id, bool with_minor_pages) 
 ULONG NotebookPages::neighbour(ULONG from, USHORT which) const {
     if (pages_.empty()) return 0;
     switch (which) {
-        case BKA_FIRST: return pages_.front().id;
-        case BKA_LAST: return pages_.back().id;
+        case BKA_FIRST:
+            return pages_.front().id;
+        case BKA_LAST:
+            return pages_.back().id;
         case BKA_NEXT:
         case BKA_PREV: {
             const auto index = index_of(from);
@@ -79,7 +82,8 @@ ULONG NotebookPages::neighbour(ULONG from, USHORT which) const {
             if (which == BKA_NEXT) return *index + 1 < pages_.size() ? pages_[*index + 1].id : 0;
             return *index > 0 ? pages_[*index - 1].id : 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

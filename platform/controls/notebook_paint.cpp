@@ -18,19 +18,22 @@ constexpr LONG kTabTextMargin = 6;
 
 bool has_area(const RECTL& rect) { return rect.xRight > rect.xLeft && rect.yTop > rect.yBottom; }
 
-RECTL offset(RECTL rect, LONG dx, LONG dy) { return RECTL{rect.xLeft + dx, rect.yBottom + dy, rect.xRight + dx, rect.yTop + dy}; }
+RECTL offset(RECTL rect, LONG dx, LONG dy) {
+    return RECTL{rect.xLeft + dx, rect.yBottom + dy, rect.xRight + dx, rect.yTop + dy};
+}
 
 LONG text_color(HWND hwnd) {
-    return WinIsWindowEnabled(hwnd) ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
-                                    : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX,
-                                                  CLR_DARKGRAY);
+    return WinIsWindowEnabled(hwnd)
+               ? color_param(hwnd, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX, SYSCLR_WINDOWTEXT)
+               : color_param(hwnd, PP_DISABLEDFOREGROUNDCOLOR, PP_DISABLEDFOREGROUNDCOLORINDEX, CLR_DARKGRAY);
 }
 
 // The back pages, farthest first, each a sheet outlined in the shadow colour, stepping out of
 // the top sheet towards the back-page corner.
 void draw_back_pages(HPS hps, const NotebookLayout& layout) {
     for (LONG line = kBackPageLines; line >= 1; --line) {
-        const RECTL sheet = offset(layout.body, line * kBackPageStep * layout.back_dx, line * kBackPageStep * layout.back_dy);
+        const RECTL sheet =
+            offset(layout.body, line * kBackPageStep * layout.back_dx, line * kBackPageStep * layout.back_dy);
         fill_rect(hps, sheet, SYSCLR_BUTTONMIDDLE);
         if (!has_area(sheet)) continue;
         GpiSetColor(hps, SYSCLR_BUTTONDARK);
@@ -44,19 +47,23 @@ void draw_back_pages(HPS hps, const NotebookLayout& layout) {
 // The tab's text (placed as the BKS_TABTEXT* style says) or its bitmap (centred), and round
 // them the focus emphasis when asked.
 void draw_tab_contents(HWND hwnd, HPS hps, const NotebookPage& page, const RECTL& tab, bool focus) {
-    const RECTL inside{tab.xLeft + kSheetEdge, tab.yBottom + kSheetEdge, tab.xRight - kSheetEdge, tab.yTop - kSheetEdge};
+    const RECTL inside{tab.xLeft + kSheetEdge, tab.yBottom + kSheetEdge, tab.xRight - kSheetEdge,
+                       tab.yTop - kSheetEdge};
     RECTL extent = inside;
     LONG cx = 0, cy = 0;
     if (page.tab_bitmap != NULLHANDLE && GpiQueryBitmapSize(page.tab_bitmap, &cx, &cy)) {
-        POINTL at{inside.xLeft + (inside.xRight - inside.xLeft - cx) / 2, inside.yBottom + (inside.yTop - inside.yBottom - cy) / 2};
-        WinDrawBitmap(hps, page.tab_bitmap, nullptr, &at, 0, 0, WinIsWindowEnabled(hwnd) ? DBM_NORMAL : DBM_HALFTONE);
+        POINTL at{inside.xLeft + (inside.xRight - inside.xLeft - cx) / 2,
+                  inside.yBottom + (inside.yTop - inside.yBottom - cy) / 2};
+        WinDrawBitmap(hps, page.tab_bitmap, nullptr, &at, 0, 0,
+                      WinIsWindowEnabled(hwnd) ? DBM_NORMAL : DBM_HALFTONE);
         extent = RECTL{at.x, at.y, at.x + cx, at.y + cy};
     } else if (!page.tab_text.empty()) {
         const ULONG style = WinQueryWindowULong(hwnd, QWL_STYLE);
         const ULONG placement = (style & BKS_TABTEXTCENTER) != 0  ? DT_CENTER
                                 : (style & BKS_TABTEXTRIGHT) != 0 ? DT_RIGHT
                                                                   : DT_LEFT;
-        RECTL text{inside.xLeft + kTabTextMargin, inside.yBottom, inside.xRight - kTabTextMargin, inside.yTop};
+        RECTL text{inside.xLeft + kTabTextMargin, inside.yBottom, inside.xRight - kTabTextMargin,
+                   inside.yTop};
         const auto length = static_cast<LONG>(page.tab_text.size());
         const ULONG flags = placement | DT_VCENTER | DT_MNEMONIC;
         WinDrawText(hps, length, page.tab_text.c_str(), &text, text_color(hwnd), SYSCLR_BUTTONMIDDLE, flags);
@@ -78,16 +85,18 @@ void draw_tab(HWND hwnd, HPS hps, const NotebookPage& page, const RECTL& tab) {
 
 // The top page's tab reaches over the back pages and the sheet's edge, and has no edge of its
 // own on that side, so that tab and sheet read as one.
-void draw_top_tab(HWND hwnd, HPS hps, const NotebookPage& page, const RECTL& tab, const NotebookLayout& layout,
-                  bool on_top, bool focus) {
+void draw_top_tab(HWND hwnd, HPS hps, const NotebookPage& page, const RECTL& tab,
+                  const NotebookLayout& layout, bool on_top, bool focus) {
     RECTL joined = tab;
     RECTL seam{};
     if (on_top) {
         joined.yBottom = layout.body.yTop - kSheetEdge;
-        seam = RECTL{joined.xLeft + kSheetEdge, joined.yBottom, joined.xRight - kSheetEdge, tab.yBottom + kSheetEdge};
+        seam = RECTL{joined.xLeft + kSheetEdge, joined.yBottom, joined.xRight - kSheetEdge,
+                     tab.yBottom + kSheetEdge};
     } else {
         joined.xLeft = layout.body.xRight - kSheetEdge;
-        seam = RECTL{joined.xLeft, joined.yBottom + kSheetEdge, tab.xLeft + kSheetEdge, joined.yTop - kSheetEdge};
+        seam = RECTL{joined.xLeft, joined.yBottom + kSheetEdge, tab.xLeft + kSheetEdge,
+                     joined.yTop - kSheetEdge};
     }
     draw_raised_face(hps, joined);
     fill_rect(hps, seam, SYSCLR_BUTTONMIDDLE);
@@ -124,8 +133,8 @@ void draw_status_line(HWND hwnd, HPS hps, const Notebook& book, const NotebookLa
                             : (style & BKS_STATUSTEXTRIGHT) != 0 ? DT_RIGHT
                                                                  : DT_LEFT;
     RECTL rect = layout.status;
-    WinDrawText(hps, static_cast<LONG>(top->status_text.size()), top->status_text.c_str(), &rect, text_color(hwnd),
-                SYSCLR_BUTTONMIDDLE, placement | DT_VCENTER);
+    WinDrawText(hps, static_cast<LONG>(top->status_text.size()), top->status_text.c_str(), &rect,
+                text_color(hwnd), SYSCLR_BUTTONMIDDLE, placement | DT_VCENTER);
 }
 
 void draw_turn_button(HWND hwnd, HPS hps, const Notebook& book, TurnButton which, RECTL rect) {
@@ -151,7 +160,8 @@ void paint_notebook(HWND hwnd, Notebook& book) {
     if (hps == NULLHANDLE) return;
     RECTL whole{};
     WinQueryWindowRect(hwnd, &whole);
-    fill_rect(hps, whole, color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND));
+    fill_rect(hps, whole,
+              color_param(hwnd, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND));
     const NotebookLayout layout = layout_of(hwnd, book);
     draw_back_pages(hps, layout);
     draw_tabs(hwnd, hps, book, layout);

@@ -43,11 +43,11 @@ void enable(HWND pull_down, USHORT id, bool enabled) {
 }  // namespace
 
 HWND create_system_menu(HWND frame) {
-    const HWND menu = WinCreateWindow(frame, WC_MENU, "", WS_VISIBLE | MS_TITLEBUTTON, 0, 0, 0, 0, frame, HWND_TOP,
-                                      FID_SYSMENU, nullptr, nullptr);
+    const HWND menu = WinCreateWindow(frame, WC_MENU, "", WS_VISIBLE | MS_TITLEBUTTON, 0, 0, 0, 0, frame,
+                                      HWND_TOP, FID_SYSMENU, nullptr, nullptr);
     if (menu == NULLHANDLE) return NULLHANDLE;
-    const HWND pull_down =
-        WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, menu, HWND_TOP, SC_SYSMENU, nullptr, nullptr);
+    const HWND pull_down = WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, menu, HWND_TOP,
+                                           SC_SYSMENU, nullptr, nullptr);
     if (pull_down == NULLHANDLE) return menu;
     for (const SystemItem& item : kSystemItems) {
         if (item.id == 0) {

@@ -56,10 +56,12 @@ MRESULT button1_double_click(HWND hwnd) {
     const HWND frame = frame_of_title(hwnd);
     const bool zoomed = (WinQueryWindowULong(frame, QWL_STYLE) & (WS_MAXIMIZED | WS_MINIMIZED)) != 0;
     const HWND min_max = WinWindowFromID(frame, FID_MINMAX);
-    if (!zoomed && (min_max == NULLHANDLE || (WinQueryWindowULong(min_max, QWL_STYLE) & FCF_MAXBUTTON) == 0)) {
+    if (!zoomed &&
+        (min_max == NULLHANDLE || (WinQueryWindowULong(min_max, QWL_STYLE) & FCF_MAXBUTTON) == 0)) {
         return MRFROMLONG(TRUE);
     }
-    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(zoomed ? SC_RESTORE : SC_MAXIMIZE), MPFROM2SHORT(CMDSRC_OTHER, TRUE));
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(zoomed ? SC_RESTORE : SC_MAXIMIZE),
+               MPFROM2SHORT(CMDSRC_OTHER, TRUE));
     return MRFROMLONG(TRUE);
 }
 
@@ -71,18 +73,27 @@ MRESULT set_window_params(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT title_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT: return paint(hwnd);
-        case TBM_SETHILITE: return set_hilite(hwnd, mp1);
-        case TBM_QUERYHILITE: return MRFROMLONG(hilited(hwnd) ? TRUE : FALSE);
-        case WM_BUTTON1DOWN: return button1_down(hwnd);
-        case WM_BUTTON1DBLCLK: return button1_double_click(hwnd);
-        case WM_SETWINDOWPARAMS: return set_window_params(hwnd, msg, mp1, mp2);
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PAINT:
+            return paint(hwnd);
+        case TBM_SETHILITE:
+            return set_hilite(hwnd, mp1);
+        case TBM_QUERYHILITE:
+            return MRFROMLONG(hilited(hwnd) ? TRUE : FALSE);
+        case WM_BUTTON1DOWN:
+            return button1_down(hwnd);
+        case WM_BUTTON1DBLCLK:
+            return button1_double_click(hwnd);
+        case WM_SETWINDOWPARAMS:
+            return set_window_params(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
 }  // namespace
 
-void register_title_bar(HAB hab) { WinRegisterClass(hab, WC_TITLEBAR, title_bar_proc, CS_SIZEREDRAW, sizeof(ULONG)); }
+void register_title_bar(HAB hab) {
+    WinRegisterClass(hab, WC_TITLEBAR, title_bar_proc, CS_SIZEREDRAW, sizeof(ULONG));
+}
 
 }  // namespace pm::controls

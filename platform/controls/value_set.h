@@ -16,7 +16,8 @@
 namespace pm::controls {
 
 // The attributes that say what an item shows; at most one of them is on.
-constexpr ULONG kContentAttributes = VIA_BITMAP | VIA_ICON | VIA_TEXT | VIA_RGB | VIA_COLORINDEX | VIA_OWNERDRAW;
+constexpr ULONG kContentAttributes =
+    VIA_BITMAP | VIA_ICON | VIA_TEXT | VIA_RGB | VIA_COLORINDEX | VIA_OWNERDRAW;
 
 // The most items a value set holds: control data asking for more is refused.
 constexpr ULONG kMaxValueSetItems = 0x10000;

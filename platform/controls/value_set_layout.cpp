@@ -33,7 +33,8 @@ struct Axis {
             const std::int64_t low = start + std::int64_t{i} * (fixed + gap);
             return {far(low), far(low + fixed)};
         }
-        const std::int64_t pitch_total = std::int64_t{length} + gap;  // as if a gap followed the last cell too
+        const std::int64_t pitch_total =
+            std::int64_t{length} + gap;  // as if a gap followed the last cell too
         return {far(start + i * pitch_total / count), far(start + (i + 1) * pitch_total / count - gap)};
     }
     // The position whose cell holds the coordinate, or -1.

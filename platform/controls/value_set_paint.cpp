@@ -83,12 +83,13 @@ void draw_icon(HPS hps, HPOINTER pointer, const RECTL& rect, bool halftoned) {
                    halftoned ? DP_HALFTONED : DP_NORMAL);
 }
 
-void draw_content(HWND hwnd, HPS hps, const ValueItem& item, RECTL rect, const Colors& colors, bool halftoned) {
+void draw_content(HWND hwnd, HPS hps, const ValueItem& item, RECTL rect, const Colors& colors,
+                  bool halftoned) {
     const ULONG content = item.attributes & kContentAttributes;
     if (content == VIA_TEXT) {
         const ULONG flags = DT_CENTER | DT_VCENTER | (halftoned ? DT_HALFTONE : 0u);
-        WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, colors.text, colors.back,
-                    flags);
+        WinDrawText(hps, static_cast<LONG>(item.text.size()), item.text.data(), &rect, colors.text,
+                    colors.back, flags);
     } else if (content == VIA_RGB || content == VIA_COLORINDEX) {
         if (halftoned) {
             fill_halftoned(hps, rect, item_color(item));
@@ -107,17 +108,22 @@ void draw_content(HWND hwnd, HPS hps, const ValueItem& item, RECTL rect, const C
 bool draw_owner_item(HWND hwnd, const ValueSet& set, HPS hps, Item item, const RECTL& rect) {
     const ValueItem& value = set.items.at(item);
     const ULONG selected = set.selected == item ? TRUE : FALSE;
-    OWNERITEM record{hwnd,     hps,  selected, value.attributes, selected, value.attributes, rect,
-                     static_cast<LONG>(item.row | (ULONG{item.column} << 16)), value.value};
+    OWNERITEM record{hwnd,       hps,
+                     selected,   value.attributes,
+                     selected,   value.attributes,
+                     rect,       static_cast<LONG>(item.row | (ULONG{item.column} << 16)),
+                     value.value};
     const HWND owner = WinQueryWindow(hwnd, QW_OWNER);
-    if (owner != NULLHANDLE) WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(WinQueryWindowUShort(hwnd, QWS_ID)), &record);
+    if (owner != NULLHANDLE)
+        WinSendMsg(owner, WM_DRAWITEM, MPFROMSHORT(WinQueryWindowUShort(hwnd, QWS_ID)), &record);
     return WinQueryWindowPtr(hwnd, 0) == &set;
 }
 
 // The 2-pixel frame just outside the item's focus ring.
 void draw_selection_frame(HPS hps, const RECTL& item, LONG color) {
     RECTL frame = inset(item, -kSelectionRoom);
-    if (has_area(frame)) WinDrawBorder(hps, &frame, kSelectionFrame, kSelectionFrame, color, color, DB_PATCOPY);
+    if (has_area(frame))
+        WinDrawBorder(hps, &frame, kSelectionFrame, kSelectionFrame, color, color, DB_PATCOPY);
 }
 
 }  // namespace

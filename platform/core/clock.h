@@ -16,7 +16,7 @@ using Nanoseconds = std::chrono::nanoseconds;
 enum class ClockMode { monotonic, virtual_time };
 
 class Clock {
-public:
+  public:
     // Chosen once, when the first anchor block is made: virtual for the headless display.
     static void select(ClockMode mode);
     static ClockMode mode();

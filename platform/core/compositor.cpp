@@ -51,7 +51,8 @@ void Compositor::flush() {
     }
     damaged.intersect(Region(pixman_box32_t{0, 0, width_, height_}));
     cairo_t* cr = cairo_create(screen_.get());
-    for (const pixman_box32_t& box : damaged.boxes()) cairo_rectangle(cr, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
+    for (const pixman_box32_t& box : damaged.boxes())
+        cairo_rectangle(cr, box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1);
     cairo_clip(cr);
     const ULONG background = gfx::rgb_of(SYSCLR_BACKGROUND);
     cairo_set_source_rgb(cr, ((background >> 16) & 0xFF) / 255.0, ((background >> 8) & 0xFF) / 255.0,
@@ -69,7 +70,8 @@ void Compositor::flush() {
     cairo_surface_flush(screen_.get());
     if (display_ == nullptr) return;
     std::vector<DeviceRect> changed;
-    for (const pixman_box32_t& box : damaged.boxes()) changed.push_back({box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1});
+    for (const pixman_box32_t& box : damaged.boxes())
+        changed.push_back({box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1});
     const Frame frame{reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(screen_.get())),
                       width_, height_, cairo_image_surface_get_stride(screen_.get())};
     display_->present(frame, changed);
@@ -82,8 +84,8 @@ bool Compositor::write_png(const char* path) {
 
 Region screen_rect_of(const Window& top_level) {
     const LONG height = Compositor::instance().height();
-    return Region::from_rect(RECTL{top_level.x, height - top_level.y - top_level.cy, top_level.x + top_level.cx,
-                                   height - top_level.y});
+    return Region::from_rect(RECTL{top_level.x, height - top_level.y - top_level.cy,
+                                   top_level.x + top_level.cx, height - top_level.y});
 }
 
 }  // namespace pm::core

@@ -21,7 +21,7 @@ namespace pm::core {
 struct ThreadState;
 
 class Compositor {
-public:
+  public:
     static Compositor& instance();
 
     // Attaches the display and the thread that serves it; the screen takes the display's size.
@@ -39,7 +39,7 @@ public:
     // Writes the screen as it is now composed to a PNG file.
     bool write_png(const char* path);
 
-private:
+  private:
     Compositor();
 
     std::unique_ptr<Display> display_;

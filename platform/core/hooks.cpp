@@ -54,7 +54,8 @@ bool run_hooks(ThreadState& thread, LONG kind, QMSG& message, ULONG arg) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         // Both kinds of hook take (hab, message, one ULONG) and answer BOOL.
-        const auto hook = reinterpret_cast<BOOL (*)(HAB, PQMSG, ULONG)>(reinterpret_cast<void (*)()>(hooks[i]));
+        const auto hook =
+            reinterpret_cast<BOOL (*)(HAB, PQMSG, ULONG)>(reinterpret_cast<void (*)()>(hooks[i]));
         if (hook(hab, &message, arg)) return true;
     }
     return false;

@@ -14,7 +14,7 @@ namespace pm::core {
 struct ThreadState;
 
 class HookChain {
-public:
+  public:
     static constexpr std::size_t kMaxHooks = 16;
     using Snapshot = std::array<PFN, kMaxHooks>;
 
@@ -25,7 +25,7 @@ public:
     std::size_t snapshot(LONG kind, Snapshot& out) const;
     void clear() { input_.count = filter_.count = 0; }
 
-private:
+  private:
     struct Chain {
         std::array<PFN, kMaxHooks> hooks{};
         std::size_t count = 0;

@@ -1,10 +1,11 @@
 // Taking messages from the calling thread's queue.
 //
 // Order: messages sent by other threads are run first; then the oldest posted message the
-// filter takes; then the oldest pointer or keyboard message; then WM_PAINT for a window waiting to be painted; then a due timer's WM_TIMER.
-// WM_PAINT stays due until the window is painted (validated), so it is never taken out. Every message found goes through the queue's input
-// hooks before it is returned, window-less ones too; a hook that answers TRUE discards it, even
-// when the caller only peeks with PM_NOREMOVE, and the search goes on.
+// filter takes; then the oldest pointer or keyboard message; then WM_PAINT for a window waiting to be
+// painted; then a due timer's WM_TIMER. WM_PAINT stays due until the window is painted (validated), so it is
+// never taken out. Every message found goes through the queue's input hooks before it is returned,
+// window-less ones too; a hook that answers TRUE discards it, even when the caller only peeks with
+// PM_NOREMOVE, and the search goes on.
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -51,7 +52,8 @@ PostRing& ring_of(MessageQueue& queue, Found::Kind kind) {
 }
 
 // The oldest message the filter takes from the posted or the input ring.
-std::optional<Found> find_queued(ThreadState& self, const MessageFilter& filter, bool remove, Found::Kind kind) {
+std::optional<Found> find_queued(ThreadState& self, const MessageFilter& filter, bool remove,
+                                 Found::Kind kind) {
     const auto tree_guard = lock_for(filter);
     std::lock_guard guard(self.lock);
     if (self.queue == nullptr) return std::nullopt;
@@ -116,7 +118,8 @@ bool retrieve(ThreadState& self, QMSG& out, const MessageFilter& filter, bool re
 // Is there a sent, posted or input message, or a window to paint? Both locks held.
 bool has_work(ThreadState& self, MessageQueue& queue, const MessageFilter& filter) {
     if (self.sent_head != nullptr) return true;
-    if (queue.posted.find(filter) < queue.posted.size() || queue.input.find(filter) < queue.input.size()) return true;
+    if (queue.posted.find(filter) < queue.posted.size() || queue.input.find(filter) < queue.input.size())
+        return true;
     QMSG paint;
     return find_paint_message_locked(self, filter, paint);
 }
@@ -171,7 +174,8 @@ bool wait_for_message(ThreadState& self, const MessageFilter& filter) {
 namespace pm::core {
 
 void add_key_translator(KeyTranslator translator) {
-    if (g_key_translator_count < g_key_translators.size()) g_key_translators[g_key_translator_count++] = translator;
+    if (g_key_translator_count < g_key_translators.size())
+        g_key_translators[g_key_translator_count++] = translator;
 }
 
 }  // namespace pm::core
@@ -205,8 +209,10 @@ bool is_press_or_key(ULONG msg) {
         case WM_BUTTON2DBLCLK:
         case WM_BUTTON3DOWN:
         case WM_BUTTON3DBLCLK:
-        case WM_CHAR: return true;
-        default: return false;
+        case WM_CHAR:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -18,7 +18,7 @@ struct ThreadState;
 
 // Posted messages, oldest first, in fixed storage: posting never allocates.
 class PostRing {
-public:
+  public:
     explicit PostRing(std::size_t capacity) : slots_(capacity) {}
 
     bool full() const { return count_ == slots_.size(); }
@@ -40,7 +40,7 @@ public:
     // Drops every message for hwnd.
     void erase_window(HWND hwnd);
 
-private:
+  private:
     struct Entry {
         QMSG message;
         std::uint64_t sequence;

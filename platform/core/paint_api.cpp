@@ -36,7 +36,8 @@ HPS window_ps(HWND hwnd, const Region* limit, bool validate, PRECTL bounds) {
         if (limit != nullptr) pixels.intersect(*limit);
         // What waited outside the window (it has shrunk since) is validated too, else WM_PAINT
         // would come back for it for ever.
-        if (validate) validate_locked(*w, Region::from_rect(RECTL{0, 0, w->cx, w->cy}).unite(w->invalid), false);
+        if (validate)
+            validate_locked(*w, Region::from_rect(RECTL{0, 0, w->cx, w->cy}).unite(w->invalid), false);
         if (bounds != nullptr) {
             const pixman_box32_t box = pixels.extents();
             *bounds = RECTL{box.x1, box.y1, box.x2, box.y2};
@@ -99,7 +100,8 @@ extern "C" BOOL WinValidateRect(HWND hwnd, PRECTL prcl, BOOL fIncludeChildren) {
     std::lock_guard guard(wm_lock());
     Window* w = find_window(hwnd);
     if (w == nullptr) return FALSE;
-    validate_locked(*w, Region::from_rect(prcl != nullptr ? *prcl : RECTL{0, 0, w->cx, w->cy}), fIncludeChildren != FALSE);
+    validate_locked(*w, Region::from_rect(prcl != nullptr ? *prcl : RECTL{0, 0, w->cx, w->cy}),
+                    fIncludeChildren != FALSE);
     return TRUE;
 }
 
@@ -115,7 +117,8 @@ extern "C" BOOL WinUpdateWindow(HWND hwnd) {
             Window* next = pending.back();
             pending.pop_back();
             tree.push_back(next->hwnd);
-            for (Window* child = next->last_child; child != nullptr; child = child->prev) pending.push_back(child);
+            for (Window* child = next->last_child; child != nullptr; child = child->prev)
+                pending.push_back(child);
         }
     }
     paint_now(tree);
@@ -136,7 +139,8 @@ extern "C" HPS WinBeginPaint(HWND hwnd, HPS, PRECTL prclPaint) {
 }
 
 extern "C" BOOL WinEndPaint(HPS hps) {
-    if (pm::gfx::presentation_space_window(hps) == NULLHANDLE) return pm::gfx::destroy_presentation_space(hps);
+    if (pm::gfx::presentation_space_window(hps) == NULLHANDLE)
+        return pm::gfx::destroy_presentation_space(hps);
     compose_touched(hps);
     return TRUE;
 }

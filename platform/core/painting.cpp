@@ -8,7 +8,9 @@ namespace pm::core {
 
 namespace {
 
-Region rect_region(LONG x, LONG y, LONG cx, LONG cy) { return Region::from_rect(RECTL{x, y, x + cx, y + cy}); }
+Region rect_region(LONG x, LONG y, LONG cx, LONG cy) {
+    return Region::from_rect(RECTL{x, y, x + cx, y + cy});
+}
 
 // The window's rectangle in ancestor's coordinates.
 Region rect_in(const Window& window, const Window* ancestor) {
@@ -141,7 +143,8 @@ void validate_tree_locked(Window& window) {
         window.invalid.clear();
         note_valid(window);
     }
-    for (Window* child = window.first_child; child != nullptr; child = child->next) validate_tree_locked(*child);
+    for (Window* child = window.first_child; child != nullptr; child = child->next)
+        validate_tree_locked(*child);
 }
 
 void paint_now(const std::vector<HWND>& windows) {

@@ -31,7 +31,8 @@ constexpr Outline kArrow{{{1, 1}, {1, 17}, {5, 13}, {8, 20}, {10, 19}, {7, 12}, 
 // The outline through the middle of its pixels, so its one-pixel edge covers them exactly.
 void add_outline(cairo_t* cr, const Outline& outline) {
     cairo_move_to(cr, outline.points[0][0] + 0.5, outline.points[0][1] + 0.5);
-    for (int i = 1; i < outline.count; ++i) cairo_line_to(cr, outline.points[i][0] + 0.5, outline.points[i][1] + 0.5);
+    for (int i = 1; i < outline.count; ++i)
+        cairo_line_to(cr, outline.points[i][0] + 0.5, outline.points[i][1] + 0.5);
     cairo_close_path(cr);
 }
 
@@ -126,7 +127,8 @@ std::shared_ptr<const PointerImage> rasterise(HPOINTER shape) {
     const unsigned char* data = cairo_image_surface_get_data(cell.get());
     const int stride = cairo_image_surface_get_stride(cell.get());
     for (LONG row = 0; data != nullptr && row < kSize; ++row) {
-        const auto* argb = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+        const auto* argb =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
         for (LONG x = 0; x < kSize; ++x) {
             if ((argb[x] >> 24) < 0x80) continue;
             const auto at = static_cast<std::size_t>((kSize - 1 - row) * kSize + x);
@@ -185,7 +187,8 @@ bool draw_image(cairo_surface_t* surface, std::span<const pixman_box32_t> clip, 
         for (LONG y = y0; y < y1; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
             // The picture's rows go from the bottom up.
-            const auto image_row = static_cast<std::size_t>(at.y1 - 1 - y) * static_cast<std::size_t>(image.cx);
+            const auto image_row =
+                static_cast<std::size_t>(at.y1 - 1 - y) * static_cast<std::size_t>(image.cx);
             for (LONG x = x0; x < x1; ++x) {
                 if ((fs & DP_HALFTONED) != 0 && (x + y) % 2 != 0) continue;
                 const std::size_t pixel = image_row + static_cast<std::size_t>(x - at.x0);
@@ -286,7 +289,8 @@ Region Pointer::screen_area(LONG screen_height) const {
 void Pointer::draw(cairo_t* cr, LONG screen_height) const {
     std::lock_guard guard(lock_);
     const std::int64_t left = std::int64_t{position_.x} - image_->hot_spot.x;
-    const std::int64_t top = std::int64_t{screen_height} - 1 - position_.y - (image_->cy - 1 - image_->hot_spot.y);
+    const std::int64_t top =
+        std::int64_t{screen_height} - 1 - position_.y - (image_->cy - 1 - image_->hot_spot.y);
     draw_image(cairo_get_target(cr), clip_boxes(cr), left, top, *image_, DP_NORMAL);
 }
 

@@ -23,7 +23,7 @@
 namespace pm::core {
 
 class Pointer {
-public:
+  public:
     static Pointer& instance();
 
     HPOINTER shape() const;
@@ -37,7 +37,7 @@ public:
     // Draws the pointer onto the screen, within cr's clip.
     void draw(cairo_t* cr, LONG screen_height) const;
 
-private:
+  private:
     Pointer();
 
     mutable std::mutex lock_;

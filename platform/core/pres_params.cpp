@@ -104,7 +104,8 @@ std::vector<PresParam> read_pres_params(std::span<const unsigned char> block) {
     std::vector<PresParam> params;
     if (block.size() < kHeaderBytes) return params;
     // Entries lie in the count's bytes after it, and in block.
-    const std::size_t end = kHeaderBytes + std::min<std::size_t>(read_ulong(block, 0), block.size() - kHeaderBytes);
+    const std::size_t end =
+        kHeaderBytes + std::min<std::size_t>(read_ulong(block, 0), block.size() - kHeaderBytes);
     std::size_t at = kHeaderBytes;
     while (end - at >= kEntryHeaderBytes) {
         const ULONG id = read_ulong(block, at);
@@ -185,7 +186,8 @@ extern "C" BOOL WinRemovePresParam(HWND hwnd, ULONG id) {
 extern "C" ULONG WinQueryPresParam(HWND hwnd, ULONG id1, ULONG id2, PULONG pulId, ULONG cbBuf, PVOID pbBuf,
                                    ULONG fs) {
     if ((fs & ~QPF_VALIDFLAGS) != 0 || (id1 == 0 && id2 == 0) || (cbBuf != 0 && pbBuf == nullptr)) return 0;
-    const std::array<Wanted, 2> wanted{{{id1, (fs & QPF_ID1COLORINDEX) != 0}, {id2, (fs & QPF_ID2COLORINDEX) != 0}}};
+    const std::array<Wanted, 2> wanted{
+        {{id1, (fs & QPF_ID1COLORINDEX) != 0}, {id2, (fs & QPF_ID2COLORINDEX) != 0}}};
 
     std::lock_guard guard(wm_lock());
     const Window* w = find_window(hwnd);

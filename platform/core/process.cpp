@@ -34,7 +34,8 @@ extern "C" APIRET DosExitCritSec(void) {
 }
 
 extern "C" APIRET DosGetInfoBlocks(PTIB* pptib, PPIB* pppib) {
-    static PIB process{static_cast<ULONG>(getpid()), static_cast<ULONG>(getppid()), 0, nullptr, nullptr, 0, 0};
+    static PIB process{
+        static_cast<ULONG>(getpid()), static_cast<ULONG>(getppid()), 0, nullptr, nullptr, 0, 0};
     if (pptib != nullptr) *pptib = &current_thread().tib;
     if (pppib != nullptr) *pppib = &process;
     return NO_ERROR;

@@ -11,7 +11,7 @@
 namespace pm::core {
 
 class Region {
-public:
+  public:
     Region() { pixman_region32_init(&region_); }
     explicit Region(const pixman_box32_t& box) {
         pixman_region32_init_rect(&region_, box.x1, box.y1, static_cast<unsigned>(box.x2 - box.x1),
@@ -63,7 +63,7 @@ public:
 
     const pixman_region32_t* get() const { return &region_; }
 
-private:
+  private:
     pixman_region32_t region_;
 };
 

@@ -49,7 +49,7 @@ struct ThreadState {
     TIB2 tib2{};
     TIB tib{};
     int wake_fd = -1;
-    int host_fd = -1;  // the display's host events, for the thread that serves the display
+    int host_fd = -1;        // the display's host events, for the thread that serves the display
     POINTL input_pos{0, 0};  // where the pointer was when the last input message taken was made
 
     std::mutex lock;

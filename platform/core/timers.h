@@ -15,7 +15,7 @@
 namespace pm::core {
 
 class TimerList {
-public:
+  public:
     // Starts or restarts (hwnd, id); a restarted timer counts as started now.
     void start(HWND hwnd, ULONG id, Nanoseconds period, Nanoseconds now);
     bool stop(HWND hwnd, ULONG id);
@@ -33,7 +33,7 @@ public:
     // When the first timer due later than `after` is due, whatever filter its thread waits with.
     std::optional<Nanoseconds> next_deadline_after(Nanoseconds after) const;
 
-private:
+  private:
     struct Timer {
         HWND hwnd;
         ULONG id;

@@ -7,13 +7,13 @@
 // windows' procedures without the lock (own_window). Lock order: wm_lock, then a thread's lock.
 #pragma once
 
+#include <cairo.h>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <cairo.h>
 
 #include "core/region.h"
 #include "gfx/handle_table.h"
@@ -29,8 +29,8 @@ struct SurfaceRelease {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 struct WindowClass {
-    std::string name;        // "#n" for the predefined classes
-    USHORT number = 0;       // the predefined class's number; 0 for a named class
+    std::string name;   // "#n" for the predefined classes
+    USHORT number = 0;  // the predefined class's number; 0 for a named class
     PFNWP proc = nullptr;
     ULONG style = 0;
     ULONG window_words = 0;  // bytes
@@ -65,8 +65,8 @@ struct Window {
     HACCEL accel_table = NULLHANDLE;  // the accelerator table a frame uses (input/accelerators.cpp)
 
     HWND focus_save = NULLHANDLE;  // top-level windows: where the focus was when it was last active
-    Region invalid;   // pixels waiting for WM_PAINT, window coordinates
-    Surface surface;  // top-level windows: the backing surface their tree draws into
+    Region invalid;                // pixels waiting for WM_PAINT, window coordinates
+    Surface surface;               // top-level windows: the backing surface their tree draws into
     // Where the surface lies in the window (window coordinates of its left column and its top
     // edge): all of the window, or for one larger than a surface may be, the part on the screen.
     LONG surface_left = 0;

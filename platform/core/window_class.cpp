@@ -45,7 +45,8 @@ using namespace pm::core;
 
 // Registering a name again replaces the class for windows created from then on; windows that
 // exist keep the procedure they were made with.
-extern "C" BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, ULONG cbWindowData) {
+extern "C" BOOL WinRegisterClass(HAB, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle,
+                                 ULONG cbWindowData) {
     if (pszClassName == nullptr || pfnWndProc == nullptr || cbWindowData > kMaxWindowWords) return FALSE;
     auto cls = std::make_shared<WindowClass>();
     USHORT number = 0;

@@ -55,7 +55,8 @@ Placement apply_min_max(Window& w, ULONG fl, Placement wanted) {
     if (fl & SWP_MINIMIZE) {
         remember_restore(w);
         w.style = (w.style | WS_MINIMIZED) & ~WS_MAXIMIZED;
-        const bool placed = keeps_restore_words(w) && (word_at(w, QWS_XMINIMIZE) || word_at(w, QWS_YMINIMIZE));
+        const bool placed =
+            keeps_restore_words(w) && (word_at(w, QWS_XMINIMIZE) || word_at(w, QWS_YMINIMIZE));
         return {placed ? static_cast<SHORT>(word_at(w, QWS_XMINIMIZE)) : 0,
                 placed ? static_cast<SHORT>(word_at(w, QWS_YMINIMIZE)) : 0, kMinimizedSize, kMinimizedSize};
     }
@@ -67,8 +68,9 @@ Placement apply_min_max(Window& w, ULONG fl, Placement wanted) {
     if ((fl & SWP_RESTORE) && (w.style & (WS_MINIMIZED | WS_MAXIMIZED))) {
         w.style &= ~(WS_MINIMIZED | WS_MAXIMIZED);
         if (keeps_restore_words(w)) {
-            return {static_cast<SHORT>(word_at(w, QWS_XRESTORE)), static_cast<SHORT>(word_at(w, QWS_YRESTORE)),
-                    word_at(w, QWS_CXRESTORE), word_at(w, QWS_CYRESTORE)};
+            return {static_cast<SHORT>(word_at(w, QWS_XRESTORE)),
+                    static_cast<SHORT>(word_at(w, QWS_YRESTORE)), word_at(w, QWS_CXRESTORE),
+                    word_at(w, QWS_CYRESTORE)};
         }
     }
     return wanted;
@@ -104,14 +106,17 @@ void repaint_after_change(Window& w, const Placement& before, bool was_showing, 
     if (top_level) {
         Region screen;
         if (was_showing) {
-            screen = Region::from_rect(RECTL{before.x, Compositor::instance().height() - before.y - before.cy,
-                                             before.x + before.cx, Compositor::instance().height() - before.y});
+            screen =
+                Region::from_rect(RECTL{before.x, Compositor::instance().height() - before.y - before.cy,
+                                        before.x + before.cx, Compositor::instance().height() - before.y});
         }
         if (showing) screen.unite(screen_rect_of(w));
         Compositor::instance().damage(screen);
     } else if (was_showing) {
-        invalidate_locked(*w.parent, Region::from_rect(RECTL{before.x, before.y, before.x + before.cx, before.y + before.cy}),
-                          true, sync);
+        invalidate_locked(
+            *w.parent,
+            Region::from_rect(RECTL{before.x, before.y, before.x + before.cx, before.y + before.cy}), true,
+            sync);
     }
     const bool needs_paint = !top_level || resized || !was_showing;
     if (showing && needs_paint) invalidate_locked(w, Region::from_rect(RECTL{0, 0, w.cx, w.cy}), true, sync);
@@ -140,7 +145,8 @@ namespace {
 POINTL surface_place(const Window& top) {
     const LONG screen_top = Compositor::instance().height() - top.y;
     const LONG left = top.cx > kMaxSurfaceSide ? std::clamp<LONG>(-top.x, 0, top.cx - kMaxSurfaceSide) : 0;
-    const LONG upper = top.cy > kMaxSurfaceSide ? std::clamp<LONG>(screen_top, kMaxSurfaceSide, top.cy) : top.cy;
+    const LONG upper =
+        top.cy > kMaxSurfaceSide ? std::clamp<LONG>(screen_top, kMaxSurfaceSide, top.cy) : top.cy;
     return POINTL{left, upper};
 }
 
@@ -163,7 +169,8 @@ bool pm::core::surface_moves(const Window& top) {
     return place.x != top.surface_left || place.y != top.surface_top;
 }
 
-extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y, LONG cx, LONG cy,
+                                ULONG fl) {
     if (hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return FALSE;
     SWP swp{fl, cy, cx, y, x, hwndInsertBehind, hwnd, 0, 0};
     if (!(fl & SWP_NOADJUST) && (fl & (SWP_MOVE | SWP_SIZE | SWP_MINIMIZE | SWP_MAXIMIZE | SWP_RESTORE))) {
@@ -311,7 +318,8 @@ extern "C" HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
     for (;;) {
         const Window* hit = nullptr;
         for (const Window* child = w->first_child; child != nullptr && hit == nullptr; child = child->next) {
-            const bool inside = x >= child->x && y >= child->y && x < child->x + child->cx && y < child->y + child->cy;
+            const bool inside =
+                x >= child->x && y >= child->y && x < child->x + child->cx && y < child->y + child->cy;
             if ((child->style & WS_VISIBLE) && inside) hit = child;
         }
         if (hit == nullptr) return w->hwnd;
@@ -325,21 +333,51 @@ extern "C" HWND WinWindowFromPoint(HWND hwnd, PPOINTL pptl, BOOL fChildren) {
 extern "C" LONG WinQuerySysValue(HWND, LONG iSysValue) {
     const Compositor& screen = Compositor::instance();
     switch (iSysValue) {
-        case SV_CXSCREEN: case SV_CXFULLSCREEN: return screen.width();
-        case SV_CYSCREEN: return screen.height();
-        case SV_CYFULLSCREEN: return screen.height() - 20;
-        case SV_DBLCLKTIME: return 500;
-        case SV_CXDBLCLK: case SV_CYDBLCLK: return 4;
-        case SV_CURSORRATE: return 500;
-        case SV_ALARM: return TRUE;
-        case SV_CXBORDER: case SV_CYBORDER: return 1;
-        case SV_CXSIZEBORDER: case SV_CYSIZEBORDER: return 4;
-        case SV_CXDLGFRAME: case SV_CYDLGFRAME: return 3;
-        case SV_CYTITLEBAR: case SV_CYMENU: return 20;
-        case SV_CXVSCROLL: case SV_CYHSCROLL: case SV_CYVSCROLLARROW: case SV_CXHSCROLLARROW: return 16;
-        case SV_CYVSLIDER: case SV_CXHSLIDER: return 16;
-        case SV_CXMINMAXBUTTON: case SV_CYMINMAXBUTTON: return 20;
-        case SV_CXICON: case SV_CYICON: case SV_CXPOINTER: case SV_CYPOINTER: return 32;
-        default: return 0;
+        case SV_CXSCREEN:
+        case SV_CXFULLSCREEN:
+            return screen.width();
+        case SV_CYSCREEN:
+            return screen.height();
+        case SV_CYFULLSCREEN:
+            return screen.height() - 20;
+        case SV_DBLCLKTIME:
+            return 500;
+        case SV_CXDBLCLK:
+        case SV_CYDBLCLK:
+            return 4;
+        case SV_CURSORRATE:
+            return 500;
+        case SV_ALARM:
+            return TRUE;
+        case SV_CXBORDER:
+        case SV_CYBORDER:
+            return 1;
+        case SV_CXSIZEBORDER:
+        case SV_CYSIZEBORDER:
+            return 4;
+        case SV_CXDLGFRAME:
+        case SV_CYDLGFRAME:
+            return 3;
+        case SV_CYTITLEBAR:
+        case SV_CYMENU:
+            return 20;
+        case SV_CXVSCROLL:
+        case SV_CYHSCROLL:
+        case SV_CYVSCROLLARROW:
+        case SV_CXHSCROLLARROW:
+            return 16;
+        case SV_CYVSLIDER:
+        case SV_CXHSLIDER:
+            return 16;
+        case SV_CXMINMAXBUTTON:
+        case SV_CYMINMAXBUTTON:
+            return 20;
+        case SV_CXICON:
+        case SV_CYICON:
+        case SV_CXPOINTER:
+        case SV_CYPOINTER:
+            return 32;
+        default:
+            return 0;
     }
 }

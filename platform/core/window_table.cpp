@@ -10,7 +10,9 @@ namespace {
 constexpr LONG kScreenWidth = 1024;
 constexpr LONG kScreenHeight = 768;
 
-MRESULT desktop_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) { return WinDefWindowProc(hwnd, msg, mp1, mp2); }
+MRESULT desktop_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
 
 std::unique_ptr<Window> make_reserved_window(HWND hwnd, USHORT class_number, LONG cx, LONG cy) {
     auto cls = std::make_shared<WindowClass>();
@@ -29,7 +31,8 @@ std::unique_ptr<Window> make_reserved_window(HWND hwnd, USHORT class_number, LON
 
 struct Windows {
     Windows() : table(3) {
-        table.install_reserved(HWND_DESKTOP, make_reserved_window(HWND_DESKTOP, 32766, kScreenWidth, kScreenHeight));
+        table.install_reserved(HWND_DESKTOP,
+                               make_reserved_window(HWND_DESKTOP, 32766, kScreenWidth, kScreenHeight));
         table.install_reserved(HWND_OBJECT, make_reserved_window(HWND_OBJECT, 32767, 0, 0));
     }
     WindowTable table;

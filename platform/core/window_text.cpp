@@ -27,8 +27,8 @@ MRESULT default_query_window_params(HWND hwnd, WNDPARAMS* params) {
     const Window* window = find_window(hwnd);
     if (window == nullptr) return MRFROMLONG(FALSE);
     if (params->fsStatus & WPM_TEXT) {
-        params->cchText = static_cast<ULONG>(
-            copy_text(window->text, static_cast<LONG>(std::min<ULONG>(params->cchText, 0x7FFFFFFF)), params->pszText));
+        params->cchText = static_cast<ULONG>(copy_text(
+            window->text, static_cast<LONG>(std::min<ULONG>(params->cchText, 0x7FFFFFFF)), params->pszText));
     } else if (params->fsStatus & WPM_CCHTEXT) {
         params->cchText = static_cast<ULONG>(window->text.size());
     }

@@ -22,7 +22,8 @@ using namespace pm::core;
 namespace {
 
 // Style bits a class hands to each of its windows.
-constexpr ULONG kClassStyleToWindow = CS_CLIPCHILDREN | CS_CLIPSIBLINGS | CS_PARENTCLIP | CS_SAVEBITS | CS_SYNCPAINT;
+constexpr ULONG kClassStyleToWindow =
+    CS_CLIPCHILDREN | CS_CLIPSIBLINGS | CS_PARENTCLIP | CS_SAVEBITS | CS_SYNCPAINT;
 
 void link_below(Window& window, Window& parent, Window* above) {
     window.parent = &parent;
@@ -191,8 +192,8 @@ void destroy_thread_windows(ThreadState& thread) {
 }  // namespace pm::core
 
 extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle, LONG x, LONG y,
-                                LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id, PVOID pCtlData,
-                                PVOID pPresParams) {
+                                LONG cx, LONG cy, HWND hwndOwner, HWND hwndInsertBehind, ULONG id,
+                                PVOID pCtlData, PVOID pPresParams) {
     ThreadState& self = current_thread();
     // The window has them before WM_CREATE; no WM_PRESPARAMCHANGED is sent for them.
     std::vector<PresParam> pres_params = read_pres_params(pPresParams);
@@ -230,7 +231,7 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         link_below(*window, *parent, above);
         if (parent->hwnd == HWND_DESKTOP) resize_surface(*window);
     }
-    CREATESTRUCT create{pPresParams, pCtlData, id,   hwndInsertBehind, hwndOwner, cy,        cx,
+    CREATESTRUCT create{pPresParams, pCtlData, id,      hwndInsertBehind, hwndOwner, cy,        cx,
                         y,           x,        flStyle, pszName,          pszClass,  hwndParent};
     // TRUE from WM_CREATE refuses the window; so does a procedure that destroyed it meanwhile.
     const bool refused = LONGFROMMR(call_window_proc(*window, WM_CREATE, pCtlData, &create)) != 0;
@@ -268,19 +269,26 @@ extern "C" HWND WinQueryWindow(HWND hwnd, LONG cmd) {
     if (window == nullptr) return NULLHANDLE;
     const auto handle = [](const Window* w) { return w != nullptr ? w->hwnd : NULLHANDLE; };
     switch (cmd) {
-        case QW_NEXT: return handle(window->next);
-        case QW_PREV: return handle(window->prev);
-        case QW_TOP: return handle(window->first_child);
-        case QW_BOTTOM: return handle(window->last_child);
-        case QW_PARENT: return handle(window->parent);
-        case QW_OWNER: return handle(find_window(window->owner));
+        case QW_NEXT:
+            return handle(window->next);
+        case QW_PREV:
+            return handle(window->prev);
+        case QW_TOP:
+            return handle(window->first_child);
+        case QW_BOTTOM:
+            return handle(window->last_child);
+        case QW_PARENT:
+            return handle(window->parent);
+        case QW_OWNER:
+            return handle(find_window(window->owner));
         case QW_FRAMEOWNER: {
             // The owner, or the ancestor of it that is a sibling of the window.
             const Window* owner = find_window(window->owner);
             while (owner != nullptr && owner->parent != window->parent) owner = owner->parent;
             return handle(owner);
         }
-        default: return NULLHANDLE;
+        default:
+            return NULLHANDLE;
     }
 }
 
@@ -288,7 +296,8 @@ extern "C" HWND WinQueryWindow(HWND hwnd, LONG cmd) {
 extern "C" BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     std::lock_guard guard(wm_lock());
     Window* window = find_window(hwnd);
-    if (window == nullptr || (hwndNewOwner != NULLHANDLE && find_window(hwndNewOwner) == nullptr)) return FALSE;
+    if (window == nullptr || (hwndNewOwner != NULLHANDLE && find_window(hwndNewOwner) == nullptr))
+        return FALSE;
     window->owner = hwndNewOwner;
     return TRUE;
 }

@@ -88,12 +88,14 @@ extern "C" PVOID WinQueryWindowPtr(HWND hwnd, LONG index) {
     if (index == QWP_PFNWP) {
         std::lock_guard guard(wm_lock());
         const Window* window = find_window(hwnd);
-        return window != nullptr ? reinterpret_cast<PVOID>(window->proc.load(std::memory_order_relaxed)) : nullptr;
+        return window != nullptr ? reinterpret_cast<PVOID>(window->proc.load(std::memory_order_relaxed))
+                                 : nullptr;
     }
     return read_word<PVOID>(hwnd, index);
 }
 
 extern "C" BOOL WinSetWindowPtr(HWND hwnd, LONG index, PVOID p) {
-    if (index == QWP_PFNWP) return WinSubclassWindow(hwnd, reinterpret_cast<PFNWP>(p)) != nullptr ? TRUE : FALSE;
+    if (index == QWP_PFNWP)
+        return WinSubclassWindow(hwnd, reinterpret_cast<PFNWP>(p)) != nullptr ? TRUE : FALSE;
     return write_word(hwnd, index, p);
 }

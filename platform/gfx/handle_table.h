@@ -21,7 +21,7 @@ template <typename T, std::size_t Capacity>
 class HandleTable {
     static_assert(Capacity <= 0x10000, "slot numbers are 16 bits");
 
-public:
+  public:
     // Slots below first_slot are kept out of allocation (reserved handles).
     explicit HandleTable(std::uint32_t first_slot = 1) : next_fresh_(first_slot) {}
 
@@ -83,7 +83,7 @@ public:
         return std::move(slot.object);
     }
 
-private:
+  private:
     // A made-up handle may name a slot past the end of a table smaller than 0x10000.
     static bool in_range(std::uint32_t handle) { return (handle & 0xFFFFu) < Capacity; }
 

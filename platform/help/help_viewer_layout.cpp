@@ -98,11 +98,16 @@ void Setter::heading(const std::string& text) {
 
 void Setter::run(const Run& run) {
     switch (run.kind) {
-        case RunKind::paragraph: return paragraph();
-        case RunKind::line_break: return break_line();
-        case RunKind::list_start: return list_start(run.list);
-        case RunKind::list_item: return list_item();
-        case RunKind::list_end: return list_end();
+        case RunKind::paragraph:
+            return paragraph();
+        case RunKind::line_break:
+            return break_line();
+        case RunKind::list_start:
+            return list_start(run.list);
+        case RunKind::list_item:
+            return list_item();
+        case RunKind::list_end:
+            return list_end();
         case RunKind::text:
             style_.emphasis = run.emphasis;
             return add_text(run.text);
@@ -110,7 +115,9 @@ void Setter::run(const Run& run) {
             style_.link = static_cast<int>(layout_.links.size());
             layout_.links.push_back(run.target);
             return;
-        case RunKind::link_end: style_.link = -1; return;
+        case RunKind::link_end:
+            style_.link = -1;
+            return;
     }
 }
 
@@ -196,9 +203,14 @@ void Setter::list_item() {
     ++list.items;
     start_line();
     switch (list.kind) {
-        case ListKind::unordered: place_mark(std::string(kBullet)); break;
-        case ListKind::ordered: place_mark(std::to_string(list.items) + "."); break;
-        case ListKind::simple: break;
+        case ListKind::unordered:
+            place_mark(std::string(kBullet));
+            break;
+        case ListKind::ordered:
+            place_mark(std::to_string(list.items) + ".");
+            break;
+        case ListKind::simple:
+            break;
     }
 }
 
@@ -274,11 +286,15 @@ const gfx::Font& font_of(const PieceStyle& style) {
     const Fonts& all = fonts();
     if (style.heading) return all.heading;
     switch (style.emphasis) {
-        case Emphasis::italic: return all.italic;
-        case Emphasis::bold: return all.bold;
-        case Emphasis::bold_italic: return all.bold_italic;
+        case Emphasis::italic:
+            return all.italic;
+        case Emphasis::bold:
+            return all.bold;
+        case Emphasis::bold_italic:
+            return all.bold_italic;
         case Emphasis::plain:
-        case Emphasis::underline: return all.plain;
+        case Emphasis::underline:
+            return all.plain;
     }
     return all.plain;
 }
@@ -313,7 +329,8 @@ int Layout::link_at(LONG x, LONG y) const {
 }
 
 LONG Layout::lines_fitting(LONG top, LONG view) const {
-    const auto first = static_cast<std::size_t>(std::clamp<LONG>(top, 0, static_cast<LONG>(lines.size()) - 1));
+    const auto first =
+        static_cast<std::size_t>(std::clamp<LONG>(top, 0, static_cast<LONG>(lines.size()) - 1));
     LONG count = 0;
     for (std::size_t i = first; i < lines.size(); ++i) {
         if (lines[i].top + lines[i].height() - lines[first].top > view) break;
@@ -333,7 +350,8 @@ LONG Layout::last_top(LONG view) const {
 LONG Layout::page_up_from(LONG top, LONG view) const {
     const LONG from = std::clamp<LONG>(top, 0, static_cast<LONG>(lines.size()) - 1);
     LONG to = from;
-    while (to > 0 && lines[static_cast<std::size_t>(from)].top - lines[static_cast<std::size_t>(to - 1)].top <= view) {
+    while (to > 0 &&
+           lines[static_cast<std::size_t>(from)].top - lines[static_cast<std::size_t>(to - 1)].top <= view) {
         --to;
     }
     return to == from ? std::max<LONG>(from - 1, 0) : to;

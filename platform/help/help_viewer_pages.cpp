@@ -70,20 +70,38 @@ PageText index_page(const HelpLibrary& library) {
 PageText help_for_help_page() {
     PageText page{"Using help", {}};
     std::vector<Run>& runs = page.runs;
-    add_paragraph(runs, "This window shows help one page at a time. Words in blue are links: each leads "
-                        "to another page of help.");
+    add_paragraph(runs,
+                  "This window shows help one page at a time. Words in blue are links: each leads "
+                  "to another page of help.");
     add_paragraph(runs, "These keys work in the window:");
     runs.push_back(Run::list_start(ListKind::unordered));
-    add_item(runs, {{"Tab", kKey}, {" and "}, {"Shift+Tab", kKey}, {" select the next or the previous link; "},
-                    {"Enter", kKey}, {" shows the page it leads to. A click on a link does the same."}});
-    add_item(runs, {{"Up", kKey}, {", "}, {"Down", kKey}, {", "}, {"Page Up", kKey}, {", "}, {"Page Down", kKey},
-                    {", "}, {"Home", kKey}, {" and "}, {"End", kKey}, {" scroll the text, as the scroll bar does."}});
-    add_item(runs, {{"Esc", kKey}, {" and "}, {"Backspace", kKey},
+    add_item(runs, {{"Tab", kKey},
+                    {" and "},
+                    {"Shift+Tab", kKey},
+                    {" select the next or the previous link; "},
+                    {"Enter", kKey},
+                    {" shows the page it leads to. A click on a link does the same."}});
+    add_item(runs, {{"Up", kKey},
+                    {", "},
+                    {"Down", kKey},
+                    {", "},
+                    {"Page Up", kKey},
+                    {", "},
+                    {"Page Down", kKey},
+                    {", "},
+                    {"Home", kKey},
+                    {" and "},
+                    {"End", kKey},
+                    {" scroll the text, as the scroll bar does."}});
+    add_item(runs, {{"Esc", kKey},
+                    {" and "},
+                    {"Backspace", kKey},
                     {" go back to the page shown before; Esc on the first page closes the window."}});
     runs.push_back(Run::marker(RunKind::list_end));
-    add_paragraph(runs, "The buttons under the text: Previous goes back one page, Contents lists every "
-                        "page of the help by its heading, and Index lists the entries of its index. Close "
-                        "the window from its system menu when you are done.");
+    add_paragraph(runs,
+                  "The buttons under the text: Previous goes back one page, Contents lists every "
+                  "page of the help by its heading, and Index lists the entries of its index. Close "
+                  "the window from its system menu when you are done.");
     return page;
 }
 

@@ -68,9 +68,9 @@ struct Line {
 };
 
 struct Layout {
-    std::vector<Line> lines;            // the heading's first; never empty
-    std::vector<std::uint16_t> links;   // the target panel of each link, in the page's order
-    LONG height = 0;                    // of all the lines
+    std::vector<Line> lines;           // the heading's first; never empty
+    std::vector<std::uint16_t> links;  // the target panel of each link, in the page's order
+    LONG height = 0;                   // of all the lines
 
     // The first line that holds a piece of the link, or -1.
     LONG line_of_link(int link) const;

@@ -58,7 +58,8 @@ void update_scroll_bar(const ViewerState& state) {
     WinSendMsg(bar, SBM_SETSCROLLBAR, MPFROMSHORT(to_short(state.shown.top)),
                MPFROM2SHORT(0, to_short(state.layout.last_top(view))));
     WinSendMsg(bar, SBM_SETTHUMBSIZE,
-               MPFROM2SHORT(to_short(state.layout.lines_fitting(state.shown.top, view)), to_short(count)), MPVOID);
+               MPFROM2SHORT(to_short(state.layout.lines_fitting(state.shown.top, view)), to_short(count)),
+               MPVOID);
 }
 
 void scroll_to(ViewerState& state, LONG top) {
@@ -125,13 +126,24 @@ MRESULT on_vscroll(ViewerState& state, MPARAM mp2) {
     const LONG view = view_height(state.client);
     const LONG top = state.shown.top;
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP: scroll_to(state, top - 1); break;
-        case SB_LINEDOWN: scroll_to(state, top + 1); break;
-        case SB_PAGEUP: scroll_to(state, state.layout.page_up_from(top, view)); break;
-        case SB_PAGEDOWN: scroll_to(state, top + state.layout.lines_fitting(top, view)); break;
+        case SB_LINEUP:
+            scroll_to(state, top - 1);
+            break;
+        case SB_LINEDOWN:
+            scroll_to(state, top + 1);
+            break;
+        case SB_PAGEUP:
+            scroll_to(state, state.layout.page_up_from(top, view));
+            break;
+        case SB_PAGEDOWN:
+            scroll_to(state, top + state.layout.lines_fitting(top, view));
+            break;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION: scroll_to(state, static_cast<SHORT>(SHORT1FROMMP(mp2))); break;
-        default: break;
+        case SB_SLIDERPOSITION:
+            scroll_to(state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
+            break;
+        default:
+            break;
     }
     return nullptr;
 }
@@ -152,21 +164,42 @@ bool on_virtual_key(ViewerState& state, USHORT vk, USHORT flags) {
     const LONG view = view_height(state.client);
     const LONG top = state.shown.top;
     switch (vk) {
-        case VK_UP: scroll_to(state, top - 1); return true;
-        case VK_DOWN: scroll_to(state, top + 1); return true;
-        case VK_PAGEUP: scroll_to(state, state.layout.page_up_from(top, view)); return true;
-        case VK_PAGEDOWN: scroll_to(state, top + state.layout.lines_fitting(top, view)); return true;
-        case VK_HOME: scroll_to(state, 0); return true;
-        case VK_END: scroll_to(state, state.layout.last_top(view)); return true;
-        case VK_TAB: select_link(state, (flags & KC_SHIFT) == 0); return true;
-        case VK_BACKTAB: select_link(state, false); return true;
+        case VK_UP:
+            scroll_to(state, top - 1);
+            return true;
+        case VK_DOWN:
+            scroll_to(state, top + 1);
+            return true;
+        case VK_PAGEUP:
+            scroll_to(state, state.layout.page_up_from(top, view));
+            return true;
+        case VK_PAGEDOWN:
+            scroll_to(state, top + state.layout.lines_fitting(top, view));
+            return true;
+        case VK_HOME:
+            scroll_to(state, 0);
+            return true;
+        case VK_END:
+            scroll_to(state, state.layout.last_top(view));
+            return true;
+        case VK_TAB:
+            select_link(state, (flags & KC_SHIFT) == 0);
+            return true;
+        case VK_BACKTAB:
+            select_link(state, false);
+            return true;
         case VK_NEWLINE:
-        case VK_ENTER: follow_link(state, state.shown.selected); return true;
-        case VK_BACKSPACE: go_back(state); return true;
+        case VK_ENTER:
+            follow_link(state, state.shown.selected);
+            return true;
+        case VK_BACKSPACE:
+            go_back(state);
+            return true;
         case VK_ESC:
             if (!go_back(state)) dismiss(state);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -197,10 +230,17 @@ MRESULT on_button1_down(HWND client, ViewerState& state, MPARAM mp1, MPARAM mp2)
 
 MRESULT on_command(ViewerState& state, MPARAM mp1) {
     switch (SHORT1FROMMP(mp1)) {
-        case kPreviousId: go_back(state); break;
-        case kContentsId: show_page(state, Shown{Page::contents}); break;
-        case kIndexId: show_page(state, Shown{Page::index}); break;
-        default: break;
+        case kPreviousId:
+            go_back(state);
+            break;
+        case kContentsId:
+            show_page(state, Shown{Page::contents});
+            break;
+        case kIndexId:
+            show_page(state, Shown{Page::index});
+            break;
+        default:
+            break;
     }
     return nullptr;
 }
@@ -215,21 +255,32 @@ MRESULT client_proc(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ViewerState* state = state_of(client);
     if (state == nullptr) return WinDefWindowProc(client, msg, mp1, mp2);
     switch (msg) {
-        case WM_DESTROY: return on_destroy(client, *state);
-        case WM_PAINT: paint_client(client, *state); return nullptr;
-        case WM_SIZE: return on_size(*state);
-        case WM_VSCROLL: return on_vscroll(*state, mp2);
-        case WM_CHAR: return on_char(client, *state, mp1, mp2);
-        case WM_BUTTON1DOWN: return on_button1_down(client, *state, mp1, mp2);
-        case WM_COMMAND: return on_command(*state, mp1);
-        case WM_CLOSE: return on_close(*state);
-        default: return WinDefWindowProc(client, msg, mp1, mp2);
+        case WM_DESTROY:
+            return on_destroy(client, *state);
+        case WM_PAINT:
+            paint_client(client, *state);
+            return nullptr;
+        case WM_SIZE:
+            return on_size(*state);
+        case WM_VSCROLL:
+            return on_vscroll(*state, mp2);
+        case WM_CHAR:
+            return on_char(client, *state, mp1, mp2);
+        case WM_BUTTON1DOWN:
+            return on_button1_down(client, *state, mp1, mp2);
+        case WM_COMMAND:
+            return on_command(*state, mp1);
+        case WM_CLOSE:
+            return on_close(*state);
+        default:
+            return WinDefWindowProc(client, msg, mp1, mp2);
     }
 }
 
 void register_client_class() {
     static std::once_flag registered;
-    std::call_once(registered, [] { WinRegisterClass(NULLHANDLE, kClientClass, client_proc, CS_SIZEREDRAW, 8); });
+    std::call_once(registered,
+                   [] { WinRegisterClass(NULLHANDLE, kClientClass, client_proc, CS_SIZEREDRAW, 8); });
 }
 
 // The start of a window of size centred in low..high, kept on a screen of that length when the
@@ -240,7 +291,8 @@ LONG centred(LONG low, LONG high, LONG size, LONG screen) {
 
 // The desktop rectangle the viewer is centred in: window's while it exists, else the screen's.
 RECTL placement_area(HWND window) {
-    RECTL area{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN), WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
+    RECTL area{0, 0, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN),
+               WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN)};
     if (window != NULLHANDLE && WinIsWindow(NULLHANDLE, window)) {
         WinQueryWindowRect(window, &area);
         WinMapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<PPOINTL>(&area), 2);

@@ -33,7 +33,8 @@ BOOL move_focus(HWND hwnd) {
         std::lock_guard guard(wm_lock());
         if (hwnd != NULLHANDLE) {
             const Window* window = find_window(hwnd);
-            if (window == nullptr || window->destroying || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT) return FALSE;
+            if (window == nullptr || window->destroying || hwnd == HWND_DESKTOP || hwnd == HWND_OBJECT)
+                return FALSE;
         }
         old = live(windows().focus);
         if (old == hwnd) return TRUE;

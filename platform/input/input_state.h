@@ -36,10 +36,10 @@ struct ButtonState {
 
 struct DeviceState {
     std::array<ButtonState, 3> buttons;
-    USHORT shift_state = 0;              // KC_SHIFT | KC_CTRL | KC_ALT
+    USHORT shift_state = 0;                // KC_SHIFT | KC_CTRL | KC_ALT
     std::array<int, 3> shift_keys_held{};  // how many Shift, Ctrl, Alt keys are down
-    std::bitset<256> keys_down;          // by scan code, for KC_PREVDOWN
-    UCHAR lone_key = 0;                  // scan code of a key pressed with nothing since, or 0
+    std::bitset<256> keys_down;            // by scan code, for KC_PREVDOWN
+    UCHAR lone_key = 0;                    // scan code of a key pressed with nothing since, or 0
 };
 
 // The display's thread only.

@@ -16,10 +16,14 @@ namespace {
 
 USHORT shift_flag(USHORT virtual_key) {
     switch (virtual_key) {
-        case VK_SHIFT: return KC_SHIFT;
-        case VK_CTRL: return KC_CTRL;
-        case VK_ALT: return KC_ALT;
-        default: return 0;
+        case VK_SHIFT:
+            return KC_SHIFT;
+        case VK_CTRL:
+            return KC_CTRL;
+        case VK_ALT:
+            return KC_ALT;
+        default:
+            return 0;
     }
 }
 
@@ -37,10 +41,12 @@ void key_changed(USHORT virtual_key, UCHAR scan_code, USHORT character, bool rel
     keys.keys_down[scan_code] = !released;
     // A shift state lasts while any of its keys (left or right) is held.
     if (const USHORT flag = shift_flag(virtual_key)) {
-        int& held = keys.shift_keys_held[static_cast<std::size_t>(std::countr_zero(flag) - std::countr_zero(KC_SHIFT))];
+        int& held = keys.shift_keys_held[static_cast<std::size_t>(std::countr_zero(flag) -
+                                                                  std::countr_zero(KC_SHIFT))];
         if (released && was_down) --held;
         if (!released && !was_down) ++held;
-        keys.shift_state = static_cast<USHORT>(held > 0 ? (keys.shift_state | flag) : (keys.shift_state & ~flag));
+        keys.shift_state =
+            static_cast<USHORT>(held > 0 ? (keys.shift_state | flag) : (keys.shift_state & ~flag));
     }
     USHORT flags = keys.shift_state;
     if (scan_code != 0) flags |= KC_SCANCODE;

@@ -9,7 +9,8 @@ extern "C" HACCEL WinLoadAccelTable(HAB hab, HMODULE hmod, ULONG idAccelTable) {
     if (pm::res::find_resource(hmod, RT_ACCELTABLE, idAccelTable, &bytes) != NO_ERROR) return NULLHANDLE;
     pm::res::ByteReader reader(bytes);
     const std::uint16_t count = reader.u16();
-    if (!reader.ok() || !pm::res::inside(bytes, offsetof(ACCELTABLE, aaccel), std::uint64_t{count} * sizeof(ACCEL))) {
+    if (!reader.ok() ||
+        !pm::res::inside(bytes, offsetof(ACCELTABLE, aaccel), std::uint64_t{count} * sizeof(ACCEL))) {
         return NULLHANDLE;
     }
     // WinCreateAccelTable copies the entries and reads them as bytes, so the resource's

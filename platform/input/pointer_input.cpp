@@ -49,7 +49,9 @@ MPARAM position(POINTL local) { return MPFROM2SHORT(local.x, local.y); }
 MPARAM hit_and_keys() { return MPFROM2SHORT(HT_NORMAL, device().shift_state); }
 ULONG button_message(ULONG first, int button) { return first + 3u * static_cast<ULONG>(button - 1); }
 
-bool near(POINTL a, POINTL b, LONG dx, LONG dy) { return std::labs(a.x - b.x) <= dx && std::labs(a.y - b.y) <= dy; }
+bool near(POINTL a, POINTL b, LONG dx, LONG dy) {
+    return std::labs(a.x - b.x) <= dx && std::labs(a.y - b.y) <= dy;
+}
 
 POINTL local_of(HWND hwnd, POINTL desktop) {
     WinMapWindowPoints(HWND_DESKTOP, hwnd, &desktop, 1);
@@ -59,10 +61,12 @@ POINTL local_of(HWND hwnd, POINTL desktop) {
 void start_drags(POINTL desktop) {
     for (int button = 1; button <= 3; ++button) {
         ButtonState& state = device().buttons[button - 1];
-        if (!state.down || state.dragging || near(desktop, state.pressed_at, kDragDistance, kDragDistance)) continue;
+        if (!state.down || state.dragging || near(desktop, state.pressed_at, kDragDistance, kDragDistance))
+            continue;
         state.dragging = true;
         const POINTL local = local_of(state.pressed_on, state.pressed_at);
-        deliver(state.pressed_on, button_message(WM_BUTTON1MOTIONSTART, button), position(local), hit_and_keys());
+        deliver(state.pressed_on, button_message(WM_BUTTON1MOTIONSTART, button), position(local),
+                hit_and_keys());
         if (button == 1) deliver(state.pressed_on, WM_BEGINSELECT, position(local), MPFROMSHORT(TRUE));
         if (button == 2) deliver(state.pressed_on, WM_BEGINDRAG, position(local), MPFROMSHORT(TRUE));
     }
@@ -135,7 +139,7 @@ void button_released(int button) {
     deliver(target.hwnd, button_message(WM_BUTTON1CLICK, button), position(target.local), hit_and_keys());
     if (button == 1) {
         // With Alt held, a click of button 1 asks to edit the text under the pointer.
-        const ULONG semantic = state.double_clicked                  ? WM_OPEN
+        const ULONG semantic = state.double_clicked                   ? WM_OPEN
                                : (device().shift_state & KC_ALT) != 0 ? WM_TEXTEDIT
                                                                       : WM_SINGLESELECT;
         deliver(target.hwnd, semantic, position(target.local), MPFROMSHORT(TRUE));

@@ -15,8 +15,9 @@ void window_destroying(HWND hwnd) {
         if (is_in_tree_of(state.capture, hwnd)) state.capture = NULLHANDLE;
         focus_inside = is_in_tree_of(state.focus, hwnd);
         const core::Window* window = core::find_window(hwnd);
-        if (focus_inside && window != nullptr && window->parent != nullptr && window->parent->hwnd != HWND_DESKTOP &&
-            window->parent->hwnd != HWND_OBJECT && !window->parent->destroying) {
+        if (focus_inside && window != nullptr && window->parent != nullptr &&
+            window->parent->hwnd != HWND_DESKTOP && window->parent->hwnd != HWND_OBJECT &&
+            !window->parent->destroying) {
             new_focus = window->parent->hwnd;
         }
     }
@@ -27,7 +28,8 @@ namespace {
 
 // The topmost top-level window on the screen other than hwnd, or NULLHANDLE. Lock held.
 HWND topmost_showing_other_than(HWND hwnd) {
-    for (const core::Window* top = core::find_window(HWND_DESKTOP)->first_child; top != nullptr; top = top->next) {
+    for (const core::Window* top = core::find_window(HWND_DESKTOP)->first_child; top != nullptr;
+         top = top->next) {
         if (top->hwnd != hwnd && core::is_showing(*top) && !top->destroying) return top->hwnd;
     }
     return NULLHANDLE;

@@ -42,7 +42,8 @@ std::optional<ImageHeader> read_image_header(Bytes resource, std::size_t at) {
     image.end = image.palette + palette_size;
     image.rows = bits;
     if (!inside(resource, image.palette, palette_size) ||
-        !inside(resource, image.rows, std::uint64_t{row_bytes(image)} * static_cast<std::uint64_t>(image.cy))) {
+        !inside(resource, image.rows,
+                std::uint64_t{row_bytes(image)} * static_cast<std::uint64_t>(image.cy))) {
         return std::nullopt;
     }
     return image;

@@ -15,9 +15,11 @@ std::vector<ULONG> stretch(const std::vector<ULONG>& pixels, LONG cx, LONG cy, L
     stretched.reserve(static_cast<std::size_t>(to_cx) * static_cast<std::size_t>(to_cy));
     for (LONG y = 0; y < to_cy; ++y) {
         // The source pixel whose middle is nearest to the middle of the target's.
-        const auto from_y = static_cast<std::size_t>((2 * static_cast<std::int64_t>(y) + 1) * cy / (2 * to_cy));
+        const auto from_y =
+            static_cast<std::size_t>((2 * static_cast<std::int64_t>(y) + 1) * cy / (2 * to_cy));
         for (LONG x = 0; x < to_cx; ++x) {
-            const auto from_x = static_cast<std::size_t>((2 * static_cast<std::int64_t>(x) + 1) * cx / (2 * to_cx));
+            const auto from_x =
+                static_cast<std::size_t>((2 * static_cast<std::int64_t>(x) + 1) * cx / (2 * to_cx));
             stretched.push_back(pixels[from_y * static_cast<std::size_t>(cx) + from_x]);
         }
     }

@@ -25,7 +25,8 @@ bool is_pointer_type(std::uint16_t type) {
 // The pointer at offset at of resource; nothing for one that breaks the layout above.
 std::optional<PointerImage> read_pointer(pm::res::Bytes resource, std::size_t at) {
     const std::optional<ImageHeader> mask = pm::res::read_image_header(resource, at);
-    if (!mask || !is_pointer_type(mask->type) || mask->bit_count != 1 || mask->cy % 2 != 0) return std::nullopt;
+    if (!mask || !is_pointer_type(mask->type) || mask->bit_count != 1 || mask->cy % 2 != 0)
+        return std::nullopt;
     PointerImage pointer;
     pointer.cx = mask->cx;
     pointer.cy = mask->cy / 2;
@@ -33,7 +34,8 @@ std::optional<PointerImage> read_pointer(pm::res::Bytes resource, std::size_t at
     std::vector<ULONG> colours;
     if (mask->type == BFT_COLORPOINTER) {
         const std::optional<ImageHeader> picture = pm::res::read_image_header(resource, mask->end);
-        if (!picture || picture->type != mask->type || picture->cx != pointer.cx || picture->cy != pointer.cy) {
+        if (!picture || picture->type != mask->type || picture->cx != pointer.cx ||
+            picture->cy != pointer.cy) {
             return std::nullopt;
         }
         colours = pm::res::image_rgb(resource, *picture);
@@ -46,7 +48,7 @@ std::optional<PointerImage> read_pointer(pm::res::Bytes resource, std::size_t at
             const bool and_bit = pm::res::pixel_value(resource, *mask, x, y) != 0;
             const bool xor_bit = pm::res::pixel_value(resource, *mask, x, y + pointer.cy) != 0;
             const std::size_t at_pixel = pointer.pixels.size();
-            pointer.pixels.push_back(!and_bit ? PointerPixel::kColour
+            pointer.pixels.push_back(!and_bit  ? PointerPixel::kColour
                                      : xor_bit ? PointerPixel::kInverted
                                                : PointerPixel::kTransparent);
             pointer.colours.push_back(!colours.empty() ? colours[at_pixel] : xor_bit ? 0xFFFFFFu : 0);

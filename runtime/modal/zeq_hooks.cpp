@@ -1,7 +1,6 @@
 /* The input and message-filter hooks and the table of the messages they act on. */
 #include "modal/zeq_hooks.h"
 
-
 #include "modal/zeq_modal.h"
 #include "modal/zeq_threads.h"
 #include "window/zeq_frame.h"

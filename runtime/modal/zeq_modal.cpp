@@ -2,7 +2,6 @@
 // `hmtxFrames` (see zeq_modal.h).
 #include "modal/zeq_modal.h"
 
-
 #include "window/zeq_frame.h"
 #include "window/zeq_runtime.h"
 

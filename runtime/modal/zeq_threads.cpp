@@ -69,7 +69,8 @@ ULONG ZeqCallInQueueThread(PFN pfn, ZEQPARAM ulParam, HMQ hmq) {
         std::lock_guard guard(mtxPending);
         aPending.push_back(call);
     }
-    if (WinPostQueueMsg(hmq, atomProcess, MPFROMP(reinterpret_cast<void*>(pfn)), MPFROMP(ulParam))) return TRUE;
+    if (WinPostQueueMsg(hmq, atomProcess, MPFROMP(reinterpret_cast<void*>(pfn)), MPFROMP(ulParam)))
+        return TRUE;
     ZeqTakePending(call);
     return FALSE;
 }

@@ -17,7 +17,7 @@
 
 #include "pm/pm.h"
 
-#define ZEQ_MAX_THREADS 512  /* thread ids 0 to 511 have table entries; 0 is never a thread */
+#define ZEQ_MAX_THREADS 512 /* thread ids 0 to 511 have table entries; 0 is never a thread */
 
 /* The argument of a cross-thread call: unsigned and the size of a pointer, so that an address
  * travels whole, in the call message's mp2 as well. */
@@ -26,8 +26,8 @@ typedef uintptr_t ZEQPARAM;
 /* What `ZeqCallInQueueThread` runs: one pointer-sized argument, one 32-bit result. */
 typedef ULONG (*PFNZEQCALL)(ZEQPARAM ulParam);
 
-extern HAB ahabThread[ZEQ_MAX_THREADS];  /* anchor block per thread id, NULLHANDLE if none */
-extern HMQ ahmqThread[ZEQ_MAX_THREADS];  /* message queue per thread id, NULLHANDLE if none */
+extern HAB ahabThread[ZEQ_MAX_THREADS]; /* anchor block per thread id, NULLHANDLE if none */
+extern HMQ ahmqThread[ZEQ_MAX_THREADS]; /* message queue per thread id, NULLHANDLE if none */
 
 /* Runs `pfn` (a PFNZEQCALL) with `ulParam` in the thread that owns `hmq`: the function's result
  * when it ran at once (`hmq` NULLHANDLE or owned by the caller), otherwise the result of posting

@@ -26,9 +26,9 @@ VOID ZeqQuickHelpShow(ZeqInstance* pInst) {
     CHAR szEntry[ZEQ_QUICKHELP_LOADMAX];
 
     if (!fAppQuickHelp) return;
-    const LONG cchEntry = pInst->usHelpId == 0
-                              ? 0
-                              : WinLoadString(pInst->hab, pInst->hmodRes, pInst->usHelpId, ZEQ_QUICKHELP_LOADMAX, szEntry);
+    const LONG cchEntry = pInst->usHelpId == 0 ? 0
+                                               : WinLoadString(pInst->hab, pInst->hmodRes, pInst->usHelpId,
+                                                               ZEQ_QUICKHELP_LOADMAX, szEntry);
     if (cchEntry == 0) {
         /* No description: hide, but leave the timer and the old text alone. */
         WinSetWindowPos(hwndQuickHelp, HWND_TOP, 0, 0, 0, 0, SWP_HIDE);
@@ -48,8 +48,8 @@ VOID ZeqQuickHelpShow(ZeqInstance* pInst) {
     WinRegisterClass(pInst->hab, ZEQ_QUICKHELP_CLASS, fnwpQuickHelp,
                      CS_MOVENOTIFY | CS_SIZEREDRAW | CS_SYNCPAINT | CS_SAVEBITS | CS_CLIPSIBLINGS, 0);
     if (hwndQuickHelp == NULLHANDLE) {
-        hwndQuickHelp = WinCreateWindow(HWND_DESKTOP, ZEQ_QUICKHELP_CLASS, "", 0, 0, 0, 0, 0, HWND_DESKTOP, HWND_TOP,
-                                        ZEQ_QUICKHELP_ID, NULL, NULL);
+        hwndQuickHelp = WinCreateWindow(HWND_DESKTOP, ZEQ_QUICKHELP_CLASS, "", 0, 0, 0, 0, 0, HWND_DESKTOP,
+                                        HWND_TOP, ZEQ_QUICKHELP_ID, NULL, NULL);
         if (hwndQuickHelp != NULLHANDLE) {
             WinSetPresParam(hwndQuickHelp, PP_FONTNAMESIZE, sizeof ZEQ_QUICKHELP_FONT,
                             const_cast<CHAR*>(ZEQ_QUICKHELP_FONT));

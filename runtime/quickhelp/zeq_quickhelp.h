@@ -17,12 +17,12 @@
 #include "window/zeq_instance.h"
 
 /* Fixed values. */
-#define ZEQ_QUICKHELP_LOADMAX 300   /* buffer of every string load: an entry is cut to 299 */
-#define ZEQ_QUICKHELP_PREFIX 9      /* characters of an entry skipped before its text */
-#define ZEQ_QUICKHELP_TEXTMAX 256   /* `szQuickHelpText`: at most 255 characters and the NUL */
-#define ZEQ_QUICKHELP_ID 20000      /* window id of the pop-up */
-#define ZEQ_QUICKHELP_TIMER 32765   /* timer id on the pop-up window */
-#define ZEQ_QUICKHELP_PERIOD 800    /* timer period in milliseconds */
+#define ZEQ_QUICKHELP_LOADMAX 300 /* buffer of every string load: an entry is cut to 299 */
+#define ZEQ_QUICKHELP_PREFIX 9    /* characters of an entry skipped before its text */
+#define ZEQ_QUICKHELP_TEXTMAX 256 /* `szQuickHelpText`: at most 255 characters and the NUL */
+#define ZEQ_QUICKHELP_ID 20000    /* window id of the pop-up */
+#define ZEQ_QUICKHELP_TIMER 32765 /* timer id on the pop-up window */
+#define ZEQ_QUICKHELP_PERIOD 800  /* timer period in milliseconds */
 #define ZEQ_QUICKHELP_CLASS "QuickHelp"
 #define ZEQ_QUICKHELP_FONT "8.Helv"
 
@@ -31,12 +31,12 @@
 extern BOOL fAppQuickHelp;
 
 /* Tracking state, shared with the pop-up. */
-extern BOOL fQuickHelpOn;                        /* run-time switch, initially on */
-extern HWND hwndQuickHelp;                       /* the pop-up; NULLHANDLE until first created */
+extern BOOL fQuickHelpOn;                           /* run-time switch, initially on */
+extern HWND hwndQuickHelp;                          /* the pop-up; NULLHANDLE until first created */
 extern CHAR szQuickHelpText[ZEQ_QUICKHELP_TEXTMAX]; /* the text the pop-up shows */
-extern HAB habQuickHelp;        /* anchor block of the window that last started the timer */
-extern HMODULE hmodQuickHelp;   /* resource module of the window that last started the timer */
-extern HWND hwndQuickHelpText;  /* the client whose description `szQuickHelpText` holds */
+extern HAB habQuickHelp;       /* anchor block of the window that last started the timer */
+extern HMODULE hmodQuickHelp;  /* resource module of the window that last started the timer */
+extern HWND hwndQuickHelpText; /* the client whose description `szQuickHelpText` holds */
 
 /* Pop-up state, owned by `fnwpQuickHelp`. */
 extern LONG cxScreen;           /* screen width, read once at the pop-up's WM_CREATE */

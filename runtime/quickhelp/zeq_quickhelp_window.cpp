@@ -5,13 +5,13 @@
 #include "quickhelp/zeq_quickhelp.h"
 
 /* Layout constants. */
-#define QH_PAD_X 8      /* added to the text width */
-#define QH_PAD_Y 4      /* added to the text height */
-#define QH_TEXT_X 4     /* text origin inside the pop-up */
+#define QH_PAD_X 8  /* added to the text width */
+#define QH_PAD_Y 4  /* added to the text height */
+#define QH_TEXT_X 4 /* text origin inside the pop-up */
 #define QH_TEXT_Y 4
-#define QH_BELOW 40     /* the pop-up's bottom edge lies this far below the pointer */
-#define QH_MARGIN 10    /* kept free at the screen's right edge */
-#define QH_ROUND 2      /* corner rounding, both ways */
+#define QH_BELOW 40  /* the pop-up's bottom edge lies this far below the pointer */
+#define QH_MARGIN 10 /* kept free at the screen's right edge */
+#define QH_ROUND 2   /* corner rounding, both ways */
 
 LONG cxScreen = 0;
 LONG cxQuickHelp = 0;
@@ -32,8 +32,9 @@ static VOID QuickHelpStop(HWND hwnd) {
  * again. Every pointer movement reaches this thread's queue as a WM_MOUSEMOVE: for its windows,
  * the capture window or the desktop. Never discards the message. */
 static BOOL QuickHelpMoveHook(HAB hab, PQMSG pQmsg, ULONG fs) {
-    (VOID)fs;
-    if (pQmsg->msg == WM_MOUSEMOVE && (pQmsg->ptl.x != ptlQuickHelpLast.x || pQmsg->ptl.y != ptlQuickHelpLast.y))
+    (VOID) fs;
+    if (pQmsg->msg == WM_MOUSEMOVE &&
+        (pQmsg->ptl.x != ptlQuickHelpLast.x || pQmsg->ptl.y != ptlQuickHelpLast.y))
         ZeqQuickHelpStartTimer(hab);
     return FALSE;
 }
@@ -47,7 +48,8 @@ static PFN QuickHelpMoveHookFn(VOID) {
  * Quick help then behaves as if it had kept ticking, and a program at rest sleeps. Without the
  * hook (the queue's hook table full) the timer just keeps running. */
 static VOID QuickHelpPark(HWND hwnd) {
-    if (fQuickHelpParked || !WinSetHook(habQuickHelp, HMQ_CURRENT, HK_INPUT, QuickHelpMoveHookFn(), 0)) return;
+    if (fQuickHelpParked || !WinSetHook(habQuickHelp, HMQ_CURRENT, HK_INPUT, QuickHelpMoveHookFn(), 0))
+        return;
     fQuickHelpParked = TRUE;
     WinStopTimer(habQuickHelp, hwnd, ZEQ_QUICKHELP_TIMER);
 }
@@ -117,13 +119,20 @@ static VOID QuickHelpPaint(HWND hwnd) {
 
 MRESULT fnwpQuickHelp(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE: cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN); return 0;
-        case WM_TIMER: QuickHelpTick(hwnd); return 0; /* whatever the timer id */
-        case WM_PAINT: QuickHelpPaint(hwnd); return 0;
+        case WM_CREATE:
+            cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
+            return 0;
+        case WM_TIMER:
+            QuickHelpTick(hwnd);
+            return 0; /* whatever the timer id */
+        case WM_PAINT:
+            QuickHelpPaint(hwnd);
+            return 0;
         case WM_SIZE:
             cxQuickHelp = SHORT1FROMMP(mp2);
             cyQuickHelp = SHORT2FROMMP(mp2);
             return 0;
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -21,10 +21,10 @@
 extern HWND hwndHelp;
 
 /* Fixed values. */
-#define ZEQ_TIMER_CLOSE 0x7FFF     /* a client timer that closes its window when it fires */
-#define ZEQ_HELPID_FORCE 0xFFFF    /* `usHelpId` that makes the next quick-help track go through */
-#define ZEQ_PANEL_KEYS 9999        /* the keys-help panel */
-#define ZEQ_PANEL_GENERAL 10000    /* general help: the last resort of every help fall-back */
+#define ZEQ_TIMER_CLOSE 0x7FFF  /* a client timer that closes its window when it fires */
+#define ZEQ_HELPID_FORCE 0xFFFF /* `usHelpId` that makes the next quick-help track go through */
+#define ZEQ_PANEL_KEYS 9999     /* the keys-help panel */
+#define ZEQ_PANEL_GENERAL 10000 /* general help: the last resort of every help fall-back */
 
 MRESULT ZeqDefClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 

@@ -26,7 +26,9 @@ HWND ZeqListBoxOf(HWND hwnd, MPARAM mp1) {
 }
 
 // The width of a column character cell in the presentation space's font.
-SHORT ZeqColumnCharWidth(const FONTMETRICS* pfm) { return static_cast<SHORT>(pfm->lAveCharWidth + cxCellExtra); }
+SHORT ZeqColumnCharWidth(const FONTMETRICS* pfm) {
+    return static_cast<SHORT>(pfm->lAveCharWidth + cxCellExtra);
+}
 
 struct ZeqItemColors {
     LONG lBack;
@@ -102,8 +104,8 @@ BOOL ZeqDrawItemText(const OWNERITEM* pItem, SHORT cxColumnChar, ZeqItemColors c
 
     if (std::strchr(pchText, chColumnEnd) == NULL) {
         RECTL rcl = pItem->rclItem;
-        WinDrawText(pItem->hps, static_cast<LONG>(std::strlen(pchText)), pchText, &rcl, colors.lFore, colors.lBack,
-                    DT_LEFT | DT_VCENTER);
+        WinDrawText(pItem->hps, static_cast<LONG>(std::strlen(pchText)), pchText, &rcl, colors.lFore,
+                    colors.lBack, DT_LEFT | DT_VCENTER);
     } else {
         ZeqDrawColumns(pItem, pchText, cxColumnChar, colors);
     }
@@ -116,7 +118,8 @@ BOOL ZeqDrawItemText(const OWNERITEM* pItem, SHORT cxColumnChar, ZeqItemColors c
 MRESULT ZeqMeasureListItem(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     const HWND hwndList = ZeqListBoxOf(hwnd, mp1);
     if (hwndList == NULLHANDLE) return 0;
-    const USHORT cchText = static_cast<USHORT>(LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, mp2, 0)));
+    const USHORT cchText =
+        static_cast<USHORT>(LONGFROMMR(WinSendMsg(hwndList, LM_QUERYITEMTEXTLENGTH, mp2, 0)));
     FONTMETRICS fm = {};
     const HPS hps = WinGetPS(hwndList);
     GpiQueryFontMetrics(hps, sizeof fm, &fm);

@@ -99,6 +99,7 @@ LONG ZeqPresColor(HWND hwnd, ULONG idRgb, ULONG idIndex, LONG lDefault) {
     LONG lColor = lDefault;
     LONG lValue = 0;
     if (WinQueryPresParam(hwnd, idRgb, 0, NULL, sizeof lValue, &lValue, 0) != 0) lColor = lValue;
-    if (WinQueryPresParam(hwnd, 0, idIndex, NULL, sizeof lValue, &lValue, QPF_ID1COLORINDEX) != 0) lColor = lValue;
+    if (WinQueryPresParam(hwnd, 0, idIndex, NULL, sizeof lValue, &lValue, QPF_ID1COLORINDEX) != 0)
+        lColor = lValue;
     return lColor;
 }

@@ -37,7 +37,8 @@ VOID ZeqScaleChildren(HWND hwnd, MPARAM mpOldSize, MPARAM mpNewSize) {
     if (ulOld == 0) {
         // Old size 0: a new frame, without a restore size, keeps its children where they were put;
         // a frame that has one (one coming back from minimised) scales from the reference size.
-        if (WinQueryWindowUShort(hwndFrame, QWS_CXRESTORE) == 0 || WinQueryWindowUShort(hwndFrame, QWS_CYRESTORE) == 0)
+        if (WinQueryWindowUShort(hwndFrame, QWS_CXRESTORE) == 0 ||
+            WinQueryWindowUShort(hwndFrame, QWS_CYRESTORE) == 0)
             return;
         ulOld = ulReferenceSize;
     }

@@ -1,15 +1,16 @@
 // The "Text" dialog's modal run inside one process: the program's dialog code over the
 // resources nelk carries, with the run-time's hooks, beside a main window built from template
-// 10004 with a client class of the test's own. A driver window (under the object window) acts from inside the runs, through
-// messages it posts itself: it opens a second run inside the first, and ends each run as a user
+// 10004 with a client class of the test's own. A driver window (under the object window) acts from inside the
+// runs, through messages it posts itself: it opens a second run inside the first, and ends each run as a user
 // would, by "~Return" and by closing the frame.
+#include "dialog_box1.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
-#include "dialog_box1.h"
+#include "modal/zeq_hooks.h"
 #include "nelk.h"
 #include "nelk_ids.h"
-#include "modal/zeq_hooks.h"
 #include "window/zeq_load.h"
 #include "window/zeq_runtime.h"
 
@@ -112,8 +113,8 @@ TEST(DialogBox1Run, NestedRunsRestoreEachOthersGlobalsAndTheMainWindowKeepsPaint
     ASSERT_NE(hwndMain, NULLHANDLE);
     hwndMainClientOfTest = WinWindowFromID(hwndMain, FID_CLIENT);
     WinSetWindowPos(hwndMain, HWND_TOP, 0, 0, 0, 0, SWP_SHOW | SWP_ACTIVATE | SWP_ZORDER);
-    const HWND hwndDriver = WinCreateWindow(HWND_OBJECT, "TestDriver", "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 1,
-                                            nullptr, nullptr);
+    const HWND hwndDriver = WinCreateWindow(HWND_OBJECT, "TestDriver", "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                            HWND_TOP, 1, nullptr, nullptr);
     ASSERT_NE(hwndDriver, NULLHANDLE);
     ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), hwndMain);
 

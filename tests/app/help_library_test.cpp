@@ -1,12 +1,13 @@
 // The help library the build puts beside the program (build/Nelk.Hlp, compiled from
 // resources/nelk.ipf), read back through the platform's reader as the help manager reads it.
+#include "formats/help_library.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <set>
 #include <string>
 
-#include "formats/help_library.h"
 #include "nelk_ids.h"
 
 namespace {
@@ -89,10 +90,12 @@ TEST_F(NelkHelpLibrary, DescribesTheKeys) {
     ASSERT_NE(library_, nullptr);
     ASSERT_TRUE(library_->has_panel(kMainPanel) && library_->has_panel(kKeysPanel));
     const std::string main = text_of(*library_->panel(kMainPanel));
-    for (const char* key : {"F3", "Shift+F10", "F2", "F9", "F11", "Shift+F2", "Dialog", "Exit", "File", "Help"})
+    for (const char* key :
+         {"F3", "Shift+F10", "F2", "F9", "F11", "Shift+F2", "Dialog", "Exit", "File", "Help"})
         EXPECT_NE(main.find(key), std::string::npos) << key;
     const std::string keys = text_of(*library_->panel(kKeysPanel));
-    for (const char* key : {"F1", "F3", "Shift+Tab", "Enter", "Esc", "F10", "Alt+F4", "Alt+Space", "F9", "F11"})
+    for (const char* key :
+         {"F1", "F3", "Shift+Tab", "Enter", "Esc", "F10", "Alt+F4", "Alt+Space", "F9", "F11"})
         EXPECT_NE(keys.find(key), std::string::npos) << key;
 }
 

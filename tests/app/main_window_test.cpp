@@ -1,13 +1,14 @@
 // The main window requested from another thread: `MainWindowRequestShow` hands the work to the
 // thread that owns `hmqMain`, which builds the window from template 10004 with the create
 // parameters it was given, whole, and shows and activates it when its loop takes the call.
+#include "main_window.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <cstdint>
 #include <thread>
 
-#include "main_window.h"
 #include "modal/zeq_hooks.h"
 #include "nelk.h"
 #include "support/current_tid.h"

@@ -165,18 +165,19 @@ TEST_F(NelkIdle, TheMenuItemTheKeysSelectedIsDescribedOnceThePointerRestsOnIt) {
     ASSERT_NE(file, nullptr) << "Alt, Down opened no File pull-down";
     const Rect exit_item = rect_of(*file);  // its one item, "Exit"
 
-    const Outcome nelk = run("key Alt\nkey Down\nwait 1000\n" + move_to(exit_item.centre_x(), exit_item.centre_y()) +
-                             "wait " + std::to_string(kQuickHelpPeriodMs - 1) +
-                             "\n"
-                             "dump early.json\n"
-                             "wait 1\n"
-                             "dump shown.json\n"
-                             "wait " +
-                             std::to_string(kPastBlinkingMs) +
-                             "\n"
-                             "dump rest0.json\n"
-                             "wait 60000\n"
-                             "dump rest1.json\n");
+    const Outcome nelk =
+        run("key Alt\nkey Down\nwait 1000\n" + move_to(exit_item.centre_x(), exit_item.centre_y()) + "wait " +
+            std::to_string(kQuickHelpPeriodMs - 1) +
+            "\n"
+            "dump early.json\n"
+            "wait 1\n"
+            "dump shown.json\n"
+            "wait " +
+            std::to_string(kPastBlinkingMs) +
+            "\n"
+            "dump rest0.json\n"
+            "wait 60000\n"
+            "dump rest1.json\n");
     ASSERT_TRUE(nelk.ended_by_itself) << nelk.err;
     EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
     EXPECT_FALSE(popup_shown("early.json")) << "shown before a full period after the movement";
@@ -187,7 +188,8 @@ TEST_F(NelkIdle, TheMenuItemTheKeysSelectedIsDescribedOnceThePointerRestsOnIt) {
     ASSERT_TRUE(is_visible(*popup)) << "no pop-up over File > Exit";
     EXPECT_EQ(popup->find("text")->string, "Exit application");
     EXPECT_EQ(rect_of(*popup).x, exit_item.centre_x()) << "the pop-up is not at the pointer";
-    EXPECT_EQ(rect_of(*popup).y + 40, exit_item.centre_y()) << "its bottom is not 40 pixels below the pointer";
+    EXPECT_EQ(rect_of(*popup).y + 40, exit_item.centre_y())
+        << "its bottom is not 40 pixels below the pointer";
     EXPECT_TRUE(popup_shown("rest1.json"));
     EXPECT_EQ(wakeups_between("rest0.json", "rest1.json"), 2) << "woken while resting on the menu item";
 }

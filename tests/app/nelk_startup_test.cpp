@@ -29,8 +29,8 @@ using nelk_json::JsonValue;
 using nelk_test::child_with_id;
 using nelk_test::number_of;
 using nelk_test::Outcome;
-using nelk_test::Rect;
 using nelk_test::read_text;
+using nelk_test::Rect;
 using nelk_test::rect_of;
 using test_support::read_png;
 using test_support::Screen;
@@ -83,7 +83,8 @@ const JsonValue* main_frame(const JsonValue& dump) {
 // The control `id` of the main window's client as the dump shows it, or nullptr.
 const JsonValue* main_control(const JsonValue& dump, std::int64_t id) {
     const JsonValue* frame = main_frame(dump);
-    const JsonValue* client = frame != nullptr ? child_with_id(dump, number_of(*frame, "hwnd"), FID_CLIENT) : nullptr;
+    const JsonValue* client =
+        frame != nullptr ? child_with_id(dump, number_of(*frame, "hwnd"), FID_CLIENT) : nullptr;
     return client != nullptr ? child_with_id(dump, number_of(*client, "hwnd"), id) : nullptr;
 }
 
@@ -307,9 +308,11 @@ class NelkStartup : public ::testing::Test {
         }
         const JsonValue& instance = help->array.front();
         HelpShown shown;
-        if (const JsonValue* page = instance.find("page"); page != nullptr && page->kind == JsonValue::Kind::string)
+        if (const JsonValue* page = instance.find("page");
+            page != nullptr && page->kind == JsonValue::Kind::string)
             shown.page = page->string;
-        if (const JsonValue* panel = instance.find("panel"); panel != nullptr && panel->kind == JsonValue::Kind::number)
+        if (const JsonValue* panel = instance.find("panel");
+            panel != nullptr && panel->kind == JsonValue::Kind::number)
             shown.panel = panel->integer();
         return shown;
     }
@@ -525,7 +528,8 @@ class NelkTextDialog : public NelkStartup {
         if (sysmenu == nullptr) return -1;
         for (const JsonValue* window : children_of(dump, HWND_DESKTOP)) {
             if (number_of(*window, "id") == SC_SYSMENU &&
-                number_of(*window, "owner") == number_of(*sysmenu, "hwnd") && window->find("visible")->boolean) {
+                number_of(*window, "owner") == number_of(*sysmenu, "hwnd") &&
+                window->find("visible")->boolean) {
                 return rect_of(*window).cy;
             }
         }
@@ -565,7 +569,8 @@ TEST_F(NelkTextDialog, OpensCentredWithReturnFocused) {
         EXPECT_EQ(number_of(*controls.front(), "id"), 10031);
         EXPECT_EQ(text_of(*controls.front(), "text"), "~Return");
         EXPECT_TRUE(rect_of(*client).contains(rect_of(*controls.front())));
-        EXPECT_EQ(number_of(dump, "focus"), number_of(*controls.front(), "hwnd")) << "\"~Return\" is not focused";
+        EXPECT_EQ(number_of(dump, "focus"), number_of(*controls.front(), "hwnd"))
+            << "\"~Return\" is not focused";
     }
 }
 
@@ -619,10 +624,10 @@ TEST_F(NelkTextDialog, RefusesMainWindowAndEndsEachWay) {
     };
     for (const auto& [name, end] : endings) {
         SCOPED_TRACE(name);
-        const Outcome nelk = run(path("nelk"), {},
-                                 "key Enter\nkey Alt+d\ndump open.json\n" + move_to(*exitButton) +
-                                     "click 1\ndump refused.json\n" + end +
-                                     "dump after.json\nkey F3\ndump unended.json\n");
+        const Outcome nelk =
+            run(path("nelk"), {},
+                "key Enter\nkey Alt+d\ndump open.json\n" + move_to(*exitButton) +
+                    "click 1\ndump refused.json\n" + end + "dump after.json\nkey F3\ndump unended.json\n");
         ASSERT_TRUE(nelk.ended_by_itself) << nelk.err;
         EXPECT_EQ(nelk.exit_code, 0) << nelk.err;
         const std::optional<JsonValue> open = read_dump(path("open.json"));
@@ -657,13 +662,14 @@ TEST_F(NelkTextDialog, RefusesMainWindowAndEndsEachWay) {
 // not end the program, and neither the typing nor Alt+e (its "~Exit" mnemonic) reaches it; the
 // dialog keeps the focus. After the run the main window's entry field is as it was.
 TEST_F(NelkTextDialog, MainWindowKeysDoNothingWhileItRuns) {
-    const JsonValue during = dump_after("key Alt+d\nkey F3\nkey Alt+e\ntype \"abc\"\ndump during.json\n"
-                                        "key Alt+F4\ndump after.json\n",
-                                        "during.json");
+    const JsonValue during = dump_after(
+        "key Alt+d\nkey F3\nkey Alt+e\ntype \"abc\"\ndump during.json\n"
+        "key Alt+F4\ndump after.json\n",
+        "during.json");
     const JsonValue* dialog = shown_frame(during, 10027);
     ASSERT_NE(dialog, nullptr) << "the dialog ended";
-    const JsonValue* returnButton =
-        child_with_id(during, number_of(*child_with_id(during, number_of(*dialog, "hwnd"), FID_CLIENT), "hwnd"), 10031);
+    const JsonValue* returnButton = child_with_id(
+        during, number_of(*child_with_id(during, number_of(*dialog, "hwnd"), FID_CLIENT), "hwnd"), 10031);
     ASSERT_NE(returnButton, nullptr);
     EXPECT_EQ(number_of(during, "focus"), number_of(*returnButton, "hwnd"));
     const std::optional<JsonValue> after = read_dump(path("after.json"));
@@ -710,7 +716,8 @@ TEST_F(NelkTextDialog, QuickHelpWorksOverBothWindowsWhileItRuns) {
     EXPECT_FALSE(popup("background.json")) << "a pop-up over the dialog's background";
     const Rect rclMain = rect_of(*mainButton);
     const Rect rclReturn = rect_of(*returnButton);
-    EXPECT_LT(overMain->y + overMain->cy, rclMain.y + rclMain.cy / 2) << "the pop-up is not below the pointer";
+    EXPECT_LT(overMain->y + overMain->cy, rclMain.y + rclMain.cy / 2)
+        << "the pop-up is not below the pointer";
     EXPECT_LT(overReturn->y + overReturn->cy, rclReturn.y + rclReturn.cy / 2);
     EXPECT_NE(overMain->cx, overReturn->cx) << "the same description over both";
 }

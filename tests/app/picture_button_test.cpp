@@ -1,6 +1,8 @@
 // The picture push buttons as the program draws them: user buttons on a canvas whose owner
 // window hands each BN_PAINT to PaintPictureButton with the check-mark bitmap of the program's
 // resources, read back from the composed screen.
+#include "picture_button.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "nelk_ids.h"
-#include "picture_button.h"
 #include "support/platform_fixture.h"
 #include "support/screen_probe.h"
 
@@ -48,8 +49,8 @@ class PictureButton : public test_support::PlatformTest {
     // A shown user button of that size, style and text, painted.
     HWND button(LONG cx, LONG cy, ULONG flStyle = 0, PCSZ pszText = "", bool fDisabled = false) {
         const HWND hwnd = WinCreateWindow(hwndOwner, WC_BUTTON, pszText,
-                                          WS_VISIBLE | BS_PUSHBUTTON | BS_USERBUTTON | flStyle, 20, 20, cx, cy,
-                                          hwndOwner, HWND_TOP, 10005, nullptr, nullptr);
+                                          WS_VISIBLE | BS_PUSHBUTTON | BS_USERBUTTON | flStyle, 20, 20, cx,
+                                          cy, hwndOwner, HWND_TOP, 10005, nullptr, nullptr);
         if (fDisabled) WinEnableWindow(hwnd, FALSE);
         test_support::pump_all(hab);
         return hwnd;
@@ -72,7 +73,8 @@ class PictureButton : public test_support::PlatformTest {
 TEST_F(PictureButton, ThePictureFillsTheButtonAtAnySize) {
     for (const auto& [cx, cy] : {std::pair<LONG, LONG>{24, 24}, {96, 60}}) {
         const HWND hwnd = button(cx, cy);
-        const test_support::Box mark = pixels_box(desktop_rect(hwnd), [](std::uint32_t p) { return p == kGreen; });
+        const test_support::Box mark =
+            pixels_box(desktop_rect(hwnd), [](std::uint32_t p) { return p == kGreen; });
         ASSERT_FALSE(mark.empty()) << cx << " x " << cy;
         EXPECT_GT((mark.x1 - mark.x0) * 2, cx) << cx << " x " << cy;
         EXPECT_GT((mark.y1 - mark.y0) * 2, cy) << cx << " x " << cy;

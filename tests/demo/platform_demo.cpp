@@ -28,11 +28,14 @@ void PaintDemo(HWND hwnd) {
 
 MRESULT fnwpDemo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT: PaintDemo(hwnd); return nullptr;
+        case WM_PAINT:
+            PaintDemo(hwnd);
+            return nullptr;
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == kIdExit) WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
             return nullptr;
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -48,7 +51,8 @@ struct MenuLine {
     USHORT attributes;
 };
 
-void InsertItem(HWND hwndMenu, USHORT afStyle, USHORT afAttribute, USHORT id, HWND hwndSubMenu, PCSZ pszText) {
+void InsertItem(HWND hwndMenu, USHORT afStyle, USHORT afAttribute, USHORT id, HWND hwndSubMenu,
+                PCSZ pszText) {
     MENUITEM mi{MIT_END, afStyle, afAttribute, id, hwndSubMenu, 0};
     WinSendMsg(hwndMenu, MM_INSERTITEM, MPFROMP(&mi), MPFROMP(pszText));
 }
@@ -57,21 +61,24 @@ void AddPullDown(HWND hwndBar, USHORT id, PCSZ pszText, std::initializer_list<Me
     const HWND hwndPullDown =
         WinCreateWindow(HWND_DESKTOP, WC_MENU, "", 0, 0, 0, 0, 0, hwndBar, HWND_TOP, id, nullptr, nullptr);
     for (const MenuLine& line : lines) {
-        InsertItem(hwndPullDown, line.text != nullptr ? MIS_TEXT : MIS_SEPARATOR, line.attributes, line.id, NULLHANDLE,
-                   line.text);
+        InsertItem(hwndPullDown, line.text != nullptr ? MIS_TEXT : MIS_SEPARATOR, line.attributes, line.id,
+                   NULLHANDLE, line.text);
     }
     InsertItem(hwndBar, MIS_TEXT | MIS_SUBMENU, 0, id, hwndPullDown, pszText);
 }
 
 // The action bar, built item by item as a program without a menu resource does.
 void CreateMenu(HWND hwndFrame) {
-    const HWND hwndBar = WinCreateWindow(hwndFrame, WC_MENU, "", WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0, hwndFrame,
-                                         HWND_TOP, FID_MENU, nullptr, nullptr);
-    AddPullDown(hwndBar, kIdFileMenu, "~File", {{21, "~New\tCtrl+N", 0}, {22, "~Open...", 0}, {23, nullptr, 0},
-                                                 {kIdExit, "E~xit\tF3", 0}});
-    AddPullDown(hwndBar, kIdEditMenu, "~Edit", {{31, "Cu~t\tShift+Del", MIA_DISABLED}, {32, "~Copy\tCtrl+Ins", 0},
-                                                 {33, "~Paste\tShift+Ins", 0}, {34, nullptr, 0},
-                                                 {35, "~Quick help", MIA_CHECKED}});
+    const HWND hwndBar = WinCreateWindow(hwndFrame, WC_MENU, "", WS_VISIBLE | MS_ACTIONBAR, 0, 0, 0, 0,
+                                         hwndFrame, HWND_TOP, FID_MENU, nullptr, nullptr);
+    AddPullDown(hwndBar, kIdFileMenu, "~File",
+                {{21, "~New\tCtrl+N", 0}, {22, "~Open...", 0}, {23, nullptr, 0}, {kIdExit, "E~xit\tF3", 0}});
+    AddPullDown(hwndBar, kIdEditMenu, "~Edit",
+                {{31, "Cu~t\tShift+Del", MIA_DISABLED},
+                 {32, "~Copy\tCtrl+Ins", 0},
+                 {33, "~Paste\tShift+Ins", 0},
+                 {34, nullptr, 0},
+                 {35, "~Quick help", MIA_CHECKED}});
     AddPullDown(hwndBar, kIdHelpMenu, "~Help", {{41, "~Help index", 0}, {42, "~About", 0}});
     WinSendMsg(hwndFrame, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
 }
@@ -86,7 +93,8 @@ void CreateControls(HWND hwnd) {
     }
     WinSendMsg(hwndList, LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));
     Control(hwnd, WC_BUTTON, "~Quick help", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 200, 110, 150, 20, 13);
-    Control(hwnd, WC_BUTTON, "~Dialog", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 200, 14, 80, 26, 1);
+    Control(hwnd, WC_BUTTON, "~Dialog", BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP | WS_GROUP, 200, 14, 80, 26,
+            1);
     Control(hwnd, WC_BUTTON, "~Exit", BS_PUSHBUTTON | WS_TABSTOP, 290, 14, 80, 26, kIdExit);
     WinSetFocus(HWND_DESKTOP, hwndEntry);
 }
@@ -99,13 +107,14 @@ int main() {
     const HMQ hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "Demo", fnwpDemo, CS_SIZEREDRAW | CS_CLIPCHILDREN, 0);
     FRAMECDATA fcdata{sizeof(FRAMECDATA), FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX | FCF_SIZEBORDER, 0, 0};
-    const HWND hwndFrame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Nelk platform demonstration", 0, 0, 0, 0, 0,
-                                           NULLHANDLE, HWND_TOP, 1, &fcdata, nullptr);
+    const HWND hwndFrame = WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Nelk platform demonstration", 0, 0, 0, 0,
+                                           0, NULLHANDLE, HWND_TOP, 1, &fcdata, nullptr);
     const HWND hwndClient = WinCreateWindow(hwndFrame, "Demo", "", WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                             hwndFrame, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     const LONG x = (WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) - kWidth) / 2;
     const LONG y = (WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN) - kHeight) / 2;
-    WinSetWindowPos(hwndFrame, HWND_TOP, x, y, kWidth, kHeight, SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
+    WinSetWindowPos(hwndFrame, HWND_TOP, x, y, kWidth, kHeight,
+                    SWP_MOVE | SWP_SIZE | SWP_SHOW | SWP_ACTIVATE);
     CreateMenu(hwndFrame);
     CreateControls(hwndClient);
 

@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     // The frame is the compositor's work, made before the clock starts.
     Picture picture{
         pm::core::screen_width, pm::core::screen_height,
-        std::vector<std::uint32_t>(
-            static_cast<std::size_t>(pm::core::screen_width * pm::core::screen_height), kBackground)};
+        std::vector<std::uint32_t>(static_cast<std::size_t>(pm::core::screen_width * pm::core::screen_height),
+                                   kBackground)};
     picture.fill({16, 16, 64, 48}, kRed);
     picture.fill({480, 360, 64, 64}, kBlue);
     picture.fill({900, 600, 100, 120}, kGreen);

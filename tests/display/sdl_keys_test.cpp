@@ -16,7 +16,6 @@
 #include "automation/script.h"
 #include "core/display.h"
 #include "display/sdl_input.h"
-#include "automation/script.h"
 #include "formats/code_page_850.h"
 
 namespace pm::input {
@@ -451,9 +450,9 @@ TEST_F(SdlInputTest, AReleaseWithoutAPressIsDropped) {
 
 TEST_F(SdlInputTest, TextIsCodePage850AndExtraCharactersStandAlone) {
     down(letter('e'), 'e');
-    text("\xC3\xA9\xC3\xA8");  // e acute, e grave (an input method's commit)
-    text("\xE2\x82\xAC");      // the euro sign: not in code page 850
-    text("\xC3");              // cut short
+    text("\xC3\xA9\xC3\xA8");      // e acute, e grave (an input method's commit)
+    text("\xE2\x82\xAC");          // the euro sign: not in code page 850
+    text("\xC3");                  // cut short
     text("\xC0\xAF\xED\xA0\x80");  // an overlong '/' and a surrogate: no characters
     up(letter('e'), 'e');
     EXPECT_EQ(pumped(),

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/platform_fixture.h"
@@ -303,8 +303,8 @@ TEST_F(AcceleratorsTest, SystemKeysForEveryFrame) {
     }
     {
         SCOPED_TRACE("Alt with F4, F5, F7 to F10 are the frame's system commands");
-        const std::pair<USHORT, USHORT> system_keys[] = {{VK_F4, SC_CLOSE},   {VK_F5, SC_RESTORE},
-                                                         {VK_F7, SC_MOVE},    {VK_F8, SC_SIZE},
+        const std::pair<USHORT, USHORT> system_keys[] = {{VK_F4, SC_CLOSE},    {VK_F5, SC_RESTORE},
+                                                         {VK_F7, SC_MOVE},     {VK_F8, SC_SIZE},
                                                          {VK_F9, SC_MINIMIZE}, {VK_F10, SC_MAXIMIZE}};
         for (const auto& [key, command] : system_keys) {
             translate(virtual_key(control, key, KC_ALT), Expected{WM_SYSCOMMAND, command});

@@ -60,7 +60,9 @@ void* allocate_or_null(std::size_t size, std::size_t alignment) noexcept {
 void* operator new(std::size_t size) { return allocate_or_throw(size, 0); }
 void* operator new[](std::size_t size) { return allocate_or_throw(size, 0); }
 void* operator new(std::size_t size, std::align_val_t al) { return allocate_or_throw(size, std::size_t(al)); }
-void* operator new[](std::size_t size, std::align_val_t al) { return allocate_or_throw(size, std::size_t(al)); }
+void* operator new[](std::size_t size, std::align_val_t al) {
+    return allocate_or_throw(size, std::size_t(al));
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate_or_null(size, 0); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate_or_null(size, 0); }
 void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept {
@@ -95,7 +97,7 @@ constexpr PCSZ kClassName = "AllocationProbe";
 
 // Counts the allocations made by every thread while it lives.
 class Counting {
-public:
+  public:
     Counting() {
         g_allocations.store(0);
         g_counting.store(true);
@@ -122,25 +124,25 @@ MRESULT probe_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // One message path. step(n) puts one message carrying n through it and says whether the message
 // arrived as it should.
 class Path {
-public:
+  public:
     virtual ~Path() = default;
     virtual bool ready() const { return own.ok(); }
     virtual bool step(ULONG n) = 0;
 
-protected:
+  protected:
     ThreadWindow own{kClassName, probe_proc};
     QMSG qmsg{};
 };
 
 class SameThreadSend : public Path {
-public:
+  public:
     bool step(ULONG n) override {
         return LONGFROMMR(WinSendMsg(own.hwnd(), WM_PROBE, MPFROMLONG(n), MPVOID)) == n + 1;
     }
 };
 
 class PostPeekDispatch : public Path {
-public:
+  public:
     bool step(ULONG n) override {
         if (!WinPostMsg(own.hwnd(), WM_PROBE, MPFROMLONG(n), MPVOID)) return false;
         if (!WinPeekMsg(own.hab(), &qmsg, NULLHANDLE, 0, 0, PM_REMOVE)) return false;
@@ -149,7 +151,7 @@ public:
 };
 
 class QueuePostGet : public Path {
-public:
+  public:
     bool step(ULONG n) override {
         if (!WinPostQueueMsg(own.hmq(), WM_PROBE, MPFROMLONG(n), MPVOID)) return false;
         if (!WinGetMsg(own.hab(), &qmsg, NULLHANDLE, 0, 0)) return false;
@@ -159,31 +161,36 @@ public:
 
 // Each step moves the virtual clock on by one period, so exactly one tick is due.
 class TimerTick : public Path {
-public:
-    TimerTick() { started_ = own.ok() && WinStartTimer(own.hab(), own.hwnd(), kTimerId, kTimerPeriodMs) == kTimerId; }
-    bool ready() const override { return started_ && pm::core::Clock::mode() == pm::core::ClockMode::virtual_time; }
+  public:
+    TimerTick() {
+        started_ = own.ok() && WinStartTimer(own.hab(), own.hwnd(), kTimerId, kTimerPeriodMs) == kTimerId;
+    }
+    bool ready() const override {
+        return started_ && pm::core::Clock::mode() == pm::core::ClockMode::virtual_time;
+    }
     bool step(ULONG) override {
         pm::core::Clock::advance(std::chrono::milliseconds(kTimerPeriodMs));
         const ULONG ticks = g_timer_ticks.load();
         if (!WinGetMsg(own.hab(), &qmsg, NULLHANDLE, 0, 0)) return false;
-        if (qmsg.hwnd != own.hwnd() || qmsg.msg != WM_TIMER || SHORT1FROMMP(qmsg.mp1) != kTimerId) return false;
+        if (qmsg.hwnd != own.hwnd() || qmsg.msg != WM_TIMER || SHORT1FROMMP(qmsg.mp1) != kTimerId)
+            return false;
         WinDispatchMsg(own.hab(), &qmsg);
         return g_timer_ticks.load() == ticks + 1;
     }
 
-private:
+  private:
     bool started_ = false;
 };
 
 // Sends to a window of a second thread that sits in its WinGetMsg loop until WM_QUIT.
 class CrossThreadSend : public Path {
-public:
+  public:
     bool ready() const override { return Path::ready() && receiver_.hwnd != NULLHANDLE; }
     bool step(ULONG n) override {
         return LONGFROMMR(WinSendMsg(receiver_.hwnd, WM_PROBE, MPFROMLONG(n), MPVOID)) == n + 1;
     }
 
-private:
+  private:
     UiThread receiver_{kClassName, HWND_OBJECT};  // after own, which registers the class
 };
 
@@ -235,7 +242,8 @@ TEST(AllocationCounter, SeesThePlatformsAllocations) {
     std::size_t allocations;
     {
         const Counting counting;
-        second = WinCreateWindow(HWND_OBJECT, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, nullptr, nullptr);
+        second = WinCreateWindow(HWND_OBJECT, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 2, nullptr,
+                                 nullptr);
         allocations = Counting::allocations();
     }
     ASSERT_NE(second, NULLHANDLE);

@@ -36,7 +36,9 @@ constexpr LONG kCnrX = 20, kCnrY = 20;
 constexpr ULONG kHilite = 0x00A040;
 const PRECORDCORE kNotInContainer = reinterpret_cast<PRECORDCORE>(static_cast<std::intptr_t>(-1));
 
-PRECORDCORE order_code(ULONG code) { return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(code)); }
+PRECORDCORE order_code(ULONG code) {
+    return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(code));
+}
 
 struct Notice {
     USHORT code;
@@ -44,9 +46,9 @@ struct Notice {
     ULONG detail;  // CN_EMPHASIS: the mask; CN_ENTER: fKey
 };
 
-const char* const kNames[] = {"Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta",
-                              "Iota", "Kappa", "Lambda", "Mu", "Nu", "Xi", "Omicron", "Pi",
-                              "Rho", "Sigma", "Tau", "Upsilon", "Phi", "Chi", "Psi", "Omega"};
+const char* const kNames[] = {"Alpha", "Beta",  "Gamma",  "Delta",   "Epsilon", "Zeta", "Eta",     "Theta",
+                              "Iota",  "Kappa", "Lambda", "Mu",      "Nu",      "Xi",   "Omicron", "Pi",
+                              "Rho",   "Sigma", "Tau",    "Upsilon", "Phi",     "Chi",  "Psi",     "Omega"};
 
 ULONG rgb(LONG color) { return pm::gfx::rgb_of(color); }
 
@@ -85,11 +87,14 @@ class Container : public PlatformTest {
         cnr = track(WinCreateWindow(owner, WC_CONTAINER, "", WS_VISIBLE | style, kCnrX, kCnrY, cx, cy, owner,
                                     HWND_TOP, kId, nullptr, nullptr));
         EXPECT_NE(cnr, NULLHANDLE);
-        if (own_hilite) WinSetPresParam(cnr, PP_HILITEBACKGROUNDCOLOR, sizeof kHilite, const_cast<ULONG*>(&kHilite));
+        if (own_hilite)
+            WinSetPresParam(cnr, PP_HILITEBACKGROUNDCOLOR, sizeof kHilite, const_cast<ULONG*>(&kHilite));
         hilite = own_hilite ? kHilite : rgb(SYSCLR_HILITEBACKGROUND);
         return cnr;
     }
-    MRESULT send(ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) const { return WinSendMsg(cnr, msg, mp1, mp2); }
+    MRESULT send(ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) const {
+        return WinSendMsg(cnr, msg, mp1, mp2);
+    }
     LONG send_long(ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) const {
         return static_cast<LONG>(LONGFROMMR(send(msg, mp1, mp2)));
     }
@@ -106,7 +111,8 @@ class Container : public PlatformTest {
         }
         return out;
     }
-    LONG insert(PRECORDCORE first, ULONG count, PRECORDCORE order = order_code(CMA_END), PRECORDCORE parent = nullptr) {
+    LONG insert(PRECORDCORE first, ULONG count, PRECORDCORE order = order_code(CMA_END),
+                PRECORDCORE parent = nullptr) {
         RECORDINSERT ri{sizeof(RECORDINSERT), order, parent, TRUE, CMA_TOP, count};
         return send_long(CM_INSERTRECORD, MPFROMP(first), MPFROMP(&ri));
     }
@@ -117,20 +123,22 @@ class Container : public PlatformTest {
         return records;
     }
     PRECORDCORE query(PRECORDCORE from, USHORT command) const {
-        return static_cast<PRECORDCORE>(send(CM_QUERYRECORD, MPFROMP(from), MPFROM2SHORT(command, CMA_ITEMORDER)));
+        return static_cast<PRECORDCORE>(
+            send(CM_QUERYRECORD, MPFROMP(from), MPFROM2SHORT(command, CMA_ITEMORDER)));
     }
     // The records in item order from CMA_FIRST, or the children of parent.
     std::vector<PRECORDCORE> walk(PRECORDCORE parent = nullptr) const {
         std::vector<PRECORDCORE> out;
         PRECORDCORE r = parent != nullptr ? query(parent, CMA_FIRSTCHILD) : query(nullptr, CMA_FIRST);
-        for (; r != nullptr && r != kNotInContainer && out.size() < 100; r = query(r, CMA_NEXT)) out.push_back(r);
+        for (; r != nullptr && r != kNotInContainer && out.size() < 100; r = query(r, CMA_NEXT))
+            out.push_back(r);
         return out;
     }
     std::vector<PRECORDCORE> with_emphasis(ULONG emphasis) const {
         std::vector<PRECORDCORE> out;
         PRECORDCORE r = order_code(CMA_FIRST);
-        while ((r = static_cast<PRECORDCORE>(send(CM_QUERYRECORDEMPHASIS, MPFROMP(r), MPFROMLONG(emphasis)))) !=
-                   nullptr &&
+        while ((r = static_cast<PRECORDCORE>(
+                    send(CM_QUERYRECORDEMPHASIS, MPFROMP(r), MPFROMLONG(emphasis)))) != nullptr &&
                r != kNotInContainer && out.size() < 100) {
             out.push_back(r);
         }
@@ -252,8 +260,9 @@ TEST_F(Container, InsertsInOrderAndWalksTheTree) {
         const auto at = [&](int i) { return records[static_cast<std::size_t>(i)]; };
         LONG expected_count = 0;
         for (const InsertStep& step : c.steps) {
-            const PRECORDCORE order =
-                step.order == -1 ? order_code(CMA_END) : step.order == -2 ? order_code(CMA_FIRST) : at(step.order);
+            const PRECORDCORE order = step.order == -1   ? order_code(CMA_END)
+                                      : step.order == -2 ? order_code(CMA_FIRST)
+                                                         : at(step.order);
             EXPECT_EQ(insert(at(step.record), 1, order, step.parent >= 0 ? at(step.parent) : nullptr),
                       ++expected_count);
         }
@@ -287,11 +296,14 @@ TEST_F(Container, RecordsThatAreNotTheContainersAreRefused) {
     const std::vector<PRECORDCORE> spare = alloc(1);
     RECORDCORE stranger{};
     stranger.cb = sizeof stranger;
-    HWND other = track(WinCreateWindow(owner, WC_CONTAINER, "", 0, 0, 0, 50, 50, owner, HWND_TOP, 99, nullptr, nullptr));
+    HWND other = track(
+        WinCreateWindow(owner, WC_CONTAINER, "", 0, 0, 0, 50, 50, owner, HWND_TOP, 99, nullptr, nullptr));
     auto* others = static_cast<PRECORDCORE>(WinSendMsg(other, CM_ALLOCRECORD, MPFROMLONG(0), MPFROMSHORT(1)));
     ASSERT_NE(others, nullptr);
     for (PRECORDCORE bad : {&stranger, out[0], others}) {
-        SCOPED_TRACE(bad == &stranger ? "a stranger" : bad == out[0] ? "not inserted" : "another container's");
+        SCOPED_TRACE(bad == &stranger ? "a stranger"
+                     : bad == out[0]  ? "not inserted"
+                                      : "another container's");
         for (ULONG command : {CMA_NEXT, CMA_PREV, CMA_FIRSTCHILD, CMA_LASTCHILD, CMA_PARENT}) {
             EXPECT_EQ(query(bad, static_cast<USHORT>(command)), kNotInContainer) << command;
         }
@@ -403,11 +415,14 @@ TEST_F(Container, CnrInfoCopiesAsManyBytesAsAskedAndSetsTheNamedFields) {
     add(2);
     CNRINFO part;
     std::memset(&part, 0xAB, sizeof part);
-    EXPECT_EQ(send_long(CM_QUERYCNRINFO, MPFROMP(&part), MPFROMLONG(sizeof(ULONG))), static_cast<LONG>(sizeof(ULONG)));
+    EXPECT_EQ(send_long(CM_QUERYCNRINFO, MPFROMP(&part), MPFROMLONG(sizeof(ULONG))),
+              static_cast<LONG>(sizeof(ULONG)));
     EXPECT_EQ(part.cb, sizeof(CNRINFO));
-    EXPECT_EQ(reinterpret_cast<const unsigned char*>(&part)[sizeof(ULONG)], 0xAB) << "nothing past the asked bytes";
+    EXPECT_EQ(reinterpret_cast<const unsigned char*>(&part)[sizeof(ULONG)], 0xAB)
+        << "nothing past the asked bytes";
     CNRINFO whole{};
-    EXPECT_EQ(send_long(CM_QUERYCNRINFO, MPFROMP(&whole), MPFROMLONG(4096)), static_cast<LONG>(sizeof(CNRINFO)));
+    EXPECT_EQ(send_long(CM_QUERYCNRINFO, MPFROMP(&whole), MPFROMLONG(4096)),
+              static_cast<LONG>(sizeof(CNRINFO)));
     EXPECT_EQ(whole.cRecords, 2u);
     EXPECT_EQ(whole.flWindowAttr & (CV_ICON | CV_NAME | CV_TEXT | CV_TREE), CV_ICON);
 
@@ -418,7 +433,8 @@ TEST_F(Container, CnrInfoCopiesAsManyBytesAsAskedAndSetsTheNamedFields) {
     wanted.cyLineSpacing = 9;
     wanted.cxTreeIndent = 30;
     wanted.cxTreeLine = 3;
-    EXPECT_EQ(send_long(CM_SETCNRINFO, MPFROMP(&wanted), MPFROMLONG(CMA_FLWINDOWATTR | CMA_CNRTITLE | CMA_LINESPACING)),
+    EXPECT_EQ(send_long(CM_SETCNRINFO, MPFROMP(&wanted),
+                        MPFROMLONG(CMA_FLWINDOWATTR | CMA_CNRTITLE | CMA_LINESPACING)),
               TRUE);
     CNRINFO now = info();
     EXPECT_EQ(now.flWindowAttr, wanted.flWindowAttr);
@@ -513,8 +529,10 @@ TEST_F(Container, SelectedRecordsAreHighlightedAndTheCursorFramedWithTheFocus) {
     show();
     EXPECT_TRUE(hilite_box().empty());
     const RECTL area = test_support::desktop_rect(cnr);
-    EXPECT_EQ(test_support::screen_pixel(area.xLeft + 40, area.yTop - 60), rgb(SYSCLR_ENTRYFIELD)) << "white field";
-    EXPECT_EQ(test_support::screen_pixel(area.xLeft, area.yTop - 60), rgb(SYSCLR_BUTTONDARK)) << "sunken border";
+    EXPECT_EQ(test_support::screen_pixel(area.xLeft + 40, area.yTop - 60), rgb(SYSCLR_ENTRYFIELD))
+        << "white field";
+    EXPECT_EQ(test_support::screen_pixel(area.xLeft, area.yTop - 60), rgb(SYSCLR_BUTTONDARK))
+        << "sunken border";
     emphasize(r[1], true);
     show();
     const Box box = hilite_box();
@@ -553,8 +571,9 @@ TEST_F(Container, TitleStandsAboveTheRecords) {
     EXPECT_LT(titled.y1, plain.y1);
     const RECTL area = test_support::desktop_rect(cnr);
     const ULONG line = rgb(SYSCLR_BUTTONDARK);
-    const Box separator = test_support::pixels_box(RECTL{area.xLeft + 40, titled.y1, area.xLeft + 41, area.yTop - 2},
-                                                   [line](std::uint32_t pixel) { return pixel == line; });
+    const Box separator =
+        test_support::pixels_box(RECTL{area.xLeft + 40, titled.y1, area.xLeft + 41, area.yTop - 2},
+                                 [line](std::uint32_t pixel) { return pixel == line; });
     EXPECT_EQ(separator.y1 - separator.y0, 1) << "one separator line between the title and the records";
 }
 
@@ -640,8 +659,8 @@ TEST_F(Container, KeysMoveTheCursorThroughTheView) {
         USHORT key;
         int cursor;
     };
-    for (const Step& step : std::vector<Step>{{VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_END, 5}, {VK_DOWN, 5},
-                                              {VK_HOME, 0}, {VK_UP, 0}}) {
+    for (const Step& step : std::vector<Step>{
+             {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_END, 5}, {VK_DOWN, 5}, {VK_HOME, 0}, {VK_UP, 0}}) {
         SCOPED_TRACE(step.key);
         key(step.key);
         const std::vector<PRECORDCORE> cursored{r[static_cast<std::size_t>(step.cursor)]};

@@ -1,3 +1,5 @@
+#include "display/display_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -7,7 +9,6 @@
 
 #include "../display/display_failure.h"
 #include "../display/scoped_env.h"
-#include "display/display_choice.h"
 #include "display/headless_display.h"
 
 namespace {

@@ -2,10 +2,11 @@
 // fields, the notifications to the owner, the keys it leaves to its owner, the pointer, the
 // blinking cursor on the virtual clock, and how it looks on the screen. Input is injected through
 // pm::input on the test's thread and the messages are dispatched as a message loop would.
-#include <gtest/gtest.h>
-#include <pm/pm.h>
+#include "controls/entry_field.h"
 
 #include <cairo.h>
+#include <gtest/gtest.h>
+#include <pm/pm.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "controls/controls.h"
-#include "controls/entry_field.h"
 #include "core/clock.h"
 #include "core/compositor.h"
 #include "gfx/colors.h"
@@ -39,17 +39,17 @@ using Notification = test_support::WindowNotice;
 
 using test_support::kAlt;
 using test_support::kCtrl;
-using test_support::kShift;
 using test_support::Key;
+using test_support::kShift;
 
 // Keys by the names the editing table uses: "{Left}", "{Shift+Home}", ...
 Key key_named(const std::string& name) {
     static const std::vector<std::pair<std::string, Key>> keys = {
-        {"Left", {VK_LEFT, 0x4B, 0}},     {"Right", {VK_RIGHT, 0x4D, 0}}, {"Home", {VK_HOME, 0x47, 0}},
-        {"End", {VK_END, 0x4F, 0}},       {"BS", {VK_BACKSPACE, 0x0E, 8}}, {"Del", {VK_DELETE, 0x53, 0}},
-        {"Ins", {VK_INSERT, 0x52, 0}},    {"Tab", {VK_TAB, 0x0F, 9}},     {"Enter", {VK_ENTER, 0x1C, 13}},
-        {"Esc", {VK_ESC, 0x01, 27}},      {"Up", {VK_UP, 0x48, 0}},       {"Down", {VK_DOWN, 0x50, 0}},
-        {"F2", {VK_F2, 0x3C, 0}},         {"PgUp", {VK_PAGEUP, 0x49, 0}},
+        {"Left", {VK_LEFT, 0x4B, 0}},  {"Right", {VK_RIGHT, 0x4D, 0}},  {"Home", {VK_HOME, 0x47, 0}},
+        {"End", {VK_END, 0x4F, 0}},    {"BS", {VK_BACKSPACE, 0x0E, 8}}, {"Del", {VK_DELETE, 0x53, 0}},
+        {"Ins", {VK_INSERT, 0x52, 0}}, {"Tab", {VK_TAB, 0x0F, 9}},      {"Enter", {VK_ENTER, 0x1C, 13}},
+        {"Esc", {VK_ESC, 0x01, 27}},   {"Up", {VK_UP, 0x48, 0}},        {"Down", {VK_DOWN, 0x50, 0}},
+        {"F2", {VK_F2, 0x3C, 0}},      {"PgUp", {VK_PAGEUP, 0x49, 0}},
     };
     for (const auto& [known, key] : keys) {
         if (known == name) return key;
@@ -62,7 +62,8 @@ ULONG screen_pixel(LONG x, LONG y) {
     cairo_surface_t* screen = Compositor::instance().screen();
     cairo_surface_flush(screen);
     const int row = static_cast<int>(Compositor::instance().height() - 1 - y);
-    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    const unsigned char* data =
+        cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
     return reinterpret_cast<const std::uint32_t*>(data)[x] & 0xFFFFFFu;
 }
 
@@ -87,7 +88,8 @@ class EntryFieldTest : public PlatformTest {
     }
     void TearDown() override {
         pm::input::button_released(1);
-        for (const Key& key : {kShift, kCtrl, kAlt}) pm::input::key_released(key.virtual_key, key.scan_code, 0);
+        for (const Key& key : {kShift, kCtrl, kAlt})
+            pm::input::key_released(key.virtual_key, key.scan_code, 0);
         WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         pump();
         set_insert_mode(TRUE);
@@ -96,8 +98,8 @@ class EntryFieldTest : public PlatformTest {
     }
 
     void set_insert_mode(BOOL insert) {
-        const HWND probe = WinCreateWindow(owner, WC_ENTRYFIELD, "", 0, 0, 0, 10, 10, owner, HWND_TOP, 0, nullptr,
-                                           nullptr);
+        const HWND probe =
+            WinCreateWindow(owner, WC_ENTRYFIELD, "", 0, 0, 0, 10, 10, owner, HWND_TOP, 0, nullptr, nullptr);
         WinSendMsg(probe, EM_SETINSERTMODE, MPFROMLONG(insert), MPVOID);
         WinDestroyWindow(probe);
     }
@@ -159,7 +161,8 @@ class EntryFieldTest : public PlatformTest {
             std::string name = script.substr(i + 1, close - i - 1);
             i = close;
             std::vector<Key> modifiers;
-            for (const auto& [prefix, modifier] : {std::pair{"Shift+", kShift}, {"Ctrl+", kCtrl}, {"Alt+", kAlt}}) {
+            for (const auto& [prefix, modifier] :
+                 {std::pair{"Shift+", kShift}, {"Ctrl+", kCtrl}, {"Alt+", kAlt}}) {
                 if (name.starts_with(prefix)) {
                     modifiers.push_back(modifier);
                     name = name.substr(std::string(prefix).size());
@@ -353,7 +356,8 @@ TEST_F(EntryFieldTest, a_read_only_field_refuses_edits_but_moves_and_selects) {
     EXPECT_EQ(text(), "fixed");
     EXPECT_EQ(count(EN_CHANGE), 0);
 
-    EXPECT_TRUE(LONGFROMMR(WinSendMsg(field, EM_SETREADONLY, MPFROMLONG(FALSE), MPVOID))) << "it was read-only";
+    EXPECT_TRUE(LONGFROMMR(WinSendMsg(field, EM_SETREADONLY, MPFROMLONG(FALSE), MPVOID)))
+        << "it was read-only";
     EXPECT_FALSE(LONGFROMMR(WinSendMsg(field, EM_QUERYREADONLY, MPVOID, MPVOID)));
     type("x");
     EXPECT_EQ(text(), "x");
@@ -382,7 +386,8 @@ TEST_F(EntryFieldTest, every_change_of_text_is_told_once_and_queried_changes_res
 
 TEST_F(EntryFieldTest, focus_changes_are_told_to_the_owner) {
     make_field(ES_MARGIN, "", nullptr, false);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(field, WM_QUERYDLGCODE, MPVOID, MPVOID)), static_cast<LONG>(DLGC_ENTRYFIELD));
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(field, WM_QUERYDLGCODE, MPVOID, MPVOID)),
+              static_cast<LONG>(DLGC_ENTRYFIELD));
     ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, field));
     pump();
     EXPECT_EQ(count(EN_SETFOCUS), 1);
@@ -401,9 +406,9 @@ TEST_F(EntryFieldTest, keys_it_does_not_use_reach_the_owner) {
         USHORT owner_gets;  // 0: nothing
     };
     const Case cases[] = {
-        {"{Tab}", VK_TAB},   {"{Enter}", VK_ENTER}, {"{Esc}", VK_ESC},  {"{Up}", VK_UP},
+        {"{Tab}", VK_TAB},   {"{Enter}", VK_ENTER}, {"{Esc}", VK_ESC},     {"{Up}", VK_UP},
         {"{Down}", VK_DOWN}, {"{F2}", VK_F2},       {"{PgUp}", VK_PAGEUP}, {"{Alt+x}", 'x'},
-        {"{Ctrl+x}", 'x'},   {"{Left}", 0},         {"{End}", 0},       {"y", 0},
+        {"{Ctrl+x}", 'x'},   {"{Left}", 0},         {"{End}", 0},          {"y", 0},
         {"{BS}", 0},         {"{Ins}", 0},
     };
     for (const Case& c : cases) {
@@ -435,7 +440,8 @@ TEST_F(EntryFieldTest, autoscroll_keeps_the_cursor_in_view) {
     WinDestroyWindow(field);
     make_field(ES_MARGIN, "", nullptr, true, 40);
     type("abcdefghijklmnop");
-    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(field, EM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 0) << "no scrolling without it";
+    EXPECT_EQ(SHORT1FROMMR(WinSendMsg(field, EM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 0)
+        << "no scrolling without it";
     EXPECT_TRUE(LONGFROMMR(WinSendMsg(field, EM_SETFIRSTCHAR, MPFROMSHORT(3), MPVOID)));
     EXPECT_EQ(SHORT1FROMMR(WinSendMsg(field, EM_QUERYFIRSTCHAR, MPVOID, MPVOID)), 3);
     EXPECT_EQ(count(EN_SCROLL), 1);
@@ -479,7 +485,8 @@ TEST_F(EntryFieldTest, a_drag_selects_with_the_pointer_captured) {
     button(true);
     button(false);
     pm::input::key_released(kShift.virtual_key, kShift.scan_code, 0);
-    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{11})) << "Shift and a click extend from the anchor";
+    EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{11}))
+        << "Shift and a click extend from the anchor";
     EXPECT_EQ(cursor(), 0u);
 }
 
@@ -567,15 +574,18 @@ TEST_F(EntryFieldLook, text_border_and_selection_are_drawn) {
     EXPECT_EQ(screen_pixel(sx(kFieldCx - 6), sy(kFieldCy / 2)), background) << "right of the text";
     EXPECT_GT(pixels_of(0x000000, 4, kFieldCx / 2), 20) << "black text";
     EXPECT_EQ(pixels_of(hilite, 3, kFieldCx - 3), 0) << "nothing selected";
-    EXPECT_EQ(screen_pixel(sx(0), sy(kFieldCy - 1)), pm::gfx::rgb_of(SYSCLR_BUTTONDARK)) << "sunken: dark top left";
-    EXPECT_EQ(screen_pixel(sx(kFieldCx - 1), sy(0)), pm::gfx::rgb_of(SYSCLR_BUTTONLIGHT)) << "light bottom right";
+    EXPECT_EQ(screen_pixel(sx(0), sy(kFieldCy - 1)), pm::gfx::rgb_of(SYSCLR_BUTTONDARK))
+        << "sunken: dark top left";
+    EXPECT_EQ(screen_pixel(sx(kFieldCx - 1), sy(0)), pm::gfx::rgb_of(SYSCLR_BUTTONLIGHT))
+        << "light bottom right";
 
     WinSendMsg(field, EM_SETSEL, MPFROM2SHORT(0, 5), MPVOID);
     pump();
     compose();
     EXPECT_GT(pixels_of(hilite, 4, kFieldCx / 2), 100) << "the selection highlighted";
-    EXPECT_GT(pixels_of(pm::gfx::rgb_of(SYSCLR_HILITEFOREGROUND, pm::gfx::ColorRole::kForeground), 4, kFieldCx / 2),
-              10)
+    EXPECT_GT(
+        pixels_of(pm::gfx::rgb_of(SYSCLR_HILITEFOREGROUND, pm::gfx::ColorRole::kForeground), 4, kFieldCx / 2),
+        10)
         << "its text in the highlight foreground";
     EXPECT_EQ(screen_pixel(sx(kFieldCx - 6), sy(kFieldCy / 2)), background) << "only the text is highlighted";
 

@@ -76,7 +76,8 @@ ULONG screen_pixel(LONG x, LONG y) {
     cairo_surface_t* screen = Compositor::instance().screen();
     cairo_surface_flush(screen);
     const int row = static_cast<int>(Compositor::instance().height() - 1 - y);
-    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    const unsigned char* data =
+        cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
     return reinterpret_cast<const std::uint32_t*>(data)[x] & 0xFFFFFFu;
 }
 
@@ -282,8 +283,10 @@ TEST_F(FrameTest, LaysOutTitleRowAndClientInsideEachKindOfBorder) {
         const LONG b = c.border, row = sys(SV_CYTITLEBAR), buttons = 2 * sys(SV_CXMINMAXBUTTON);
         const LONG row_bottom = kCy - b - row;
         expect_rect(child(hwnd, FID_SYSMENU), RECTL{b, row_bottom, b + row, kCy - b}, "system menu");
-        expect_rect(child(hwnd, FID_MINMAX), RECTL{kCx - b - buttons, row_bottom, kCx - b, kCy - b}, "min/max");
-        expect_rect(child(hwnd, FID_TITLEBAR), RECTL{b + row, row_bottom, kCx - b - buttons, kCy - b}, "title bar");
+        expect_rect(child(hwnd, FID_MINMAX), RECTL{kCx - b - buttons, row_bottom, kCx - b, kCy - b},
+                    "min/max");
+        expect_rect(child(hwnd, FID_TITLEBAR), RECTL{b + row, row_bottom, kCx - b - buttons, kCy - b},
+                    "title bar");
         expect_rect(child(hwnd, FID_CLIENT), RECTL{b, b, kCx - b, row_bottom}, "client");
         WinDestroyWindow(hwnd);
     }
@@ -293,8 +296,8 @@ TEST_F(FrameTest, PutsMenuBelowTitleAndScrollBarsBesideTheClient) {
     pm::controls::register_scroll_bar(hab);
     const HWND hwnd = frame(FCF_TITLEBAR | FCF_VERTSCROLL | FCF_HORZSCROLL);
     // The action bar is made by whoever loads the menu; WM_UPDATEFRAME lays it out.
-    ASSERT_NE(WinCreateWindow(hwnd, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MENU, nullptr,
-                              nullptr),
+    ASSERT_NE(WinCreateWindow(hwnd, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, hwnd, HWND_TOP, FID_MENU,
+                              nullptr, nullptr),
               NULLHANDLE);
     WinSendMsg(hwnd, WM_UPDATEFRAME, MPFROMLONG(FCF_MENU), MPVOID);
     const LONG b = sys(SV_CXSIZEBORDER), title_bottom = kCy - b - sys(SV_CYTITLEBAR);
@@ -326,7 +329,8 @@ TEST_F(FrameTest, MinimiseAndMaximiseKeepTheRestorePlace) {
         EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_CXRESTORE), kCx);
         EXPECT_EQ(WinQueryWindowUShort(hwnd, QWS_CYRESTORE), kCy);
         EXPECT_NE(pos_of(hwnd).cx, kCx);
-        EXPECT_EQ(WinIsWindowVisible(title), c.state == WS_MAXIMIZED) << "frame controls hidden while minimised";
+        EXPECT_EQ(WinIsWindowVisible(title), c.state == WS_MAXIMIZED)
+            << "frame controls hidden while minimised";
         if (c.state == WS_MAXIMIZED) {
             EXPECT_EQ(pos_of(hwnd).cx, sys(SV_CXSCREEN));
         }
@@ -430,7 +434,9 @@ std::vector<unsigned char> file_menu_template() {
         bytes.push_back(static_cast<unsigned char>(value & 0xFF));
         bytes.push_back(static_cast<unsigned char>(value >> 8));
     };
-    const auto text = [&](const char* s) { bytes.insert(bytes.end(), s, s + std::char_traits<char>::length(s) + 1); };
+    const auto text = [&](const char* s) {
+        bytes.insert(bytes.end(), s, s + std::char_traits<char>::length(s) + 1);
+    };
     const auto header = [&](USHORT items) {
         const std::size_t at = bytes.size();
         word(0), word(0), word(850), word(items);
@@ -453,12 +459,14 @@ std::vector<unsigned char> file_menu_template() {
 HWND system_pull_down(HWND frame) {
     MENUITEM item{};
     const HWND system_menu = child(frame, FID_SYSMENU);
-    if (!WinSendMsg(system_menu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&item))) return NULLHANDLE;
+    if (!WinSendMsg(system_menu, MM_QUERYITEM, MPFROM2SHORT(SC_SYSMENU, FALSE), MPFROMP(&item)))
+        return NULLHANDLE;
     return item.hwndSubMenu;
 }
 
 bool item_enabled(HWND menu, USHORT id) {
-    return (SHORT1FROMMR(WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) &
+    return (SHORT1FROMMR(
+                WinSendMsg(menu, MM_QUERYITEMATTR, MPFROM2SHORT(id, FALSE), MPFROMSHORT(MIA_DISABLED))) &
             MIA_DISABLED) == 0;
 }
 
@@ -467,13 +475,14 @@ TEST_F(FrameTest, SystemMenuHoldsTheWindowCommandsInTheirOrder) {
     const HWND pull_down = system_pull_down(hwnd);
     ASSERT_NE(pull_down, NULLHANDLE);
     EXPECT_EQ(WinQueryWindowUShort(pull_down, QWS_ID), SC_SYSMENU);
-    const std::vector<USHORT> expected = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE,
-                                          SC_HIDE,    0,       SC_CLOSE, 0,          SC_TASKMANAGER};
+    const std::vector<USHORT> expected = {SC_RESTORE, SC_MOVE, SC_SIZE,  SC_MINIMIZE, SC_MAXIMIZE,
+                                          SC_HIDE,    0,       SC_CLOSE, 0,           SC_TASKMANAGER};
     const auto ids = [&] {
         std::vector<USHORT> out;
         const auto count = SHORT1FROMMR(WinSendMsg(pull_down, MM_QUERYITEMCOUNT, MPVOID, MPVOID));
         for (USHORT position = 0; position < count; ++position) {
-            out.push_back(SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID)));
+            out.push_back(
+                SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID)));
         }
         return out;
     };
@@ -483,8 +492,10 @@ TEST_F(FrameTest, SystemMenuHoldsTheWindowCommandsInTheirOrder) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<USHORT> before = ids();
         for (auto position = static_cast<SHORT>(before.size() - 1); position >= 0; --position) {
-            const auto id = SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID));
-            if (id != SC_MOVE && id != SC_CLOSE) WinSendMsg(pull_down, MM_DELETEITEM, MPFROM2SHORT(id, FALSE), MPVOID);
+            const auto id =
+                SHORT1FROMMR(WinSendMsg(pull_down, MM_ITEMIDFROMPOSITION, MPFROMSHORT(position), MPVOID));
+            if (id != SC_MOVE && id != SC_CLOSE)
+                WinSendMsg(pull_down, MM_DELETEITEM, MPFROM2SHORT(id, FALSE), MPVOID);
         }
         EXPECT_EQ(ids(), (std::vector<USHORT>{SC_MOVE, SC_CLOSE})) << "pass " << pass;
     }
@@ -512,7 +523,8 @@ TEST_F(FrameTest, SystemMenuGreysOutWhatTheWindowCannotDoNow) {
         EXPECT_TRUE(WinIsWindowVisible(pull_down)) << "SC_SYSMENU opens the pull-down";
         ASSERT_FALSE(received(WM_INITMENU).empty());
         EXPECT_EQ(SHORT1FROMMP(received(WM_INITMENU).back().mp1), SC_SYSMENU);
-        const USHORT all[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_HIDE, SC_CLOSE, SC_TASKMANAGER};
+        const USHORT all[] = {SC_RESTORE,  SC_MOVE, SC_SIZE,  SC_MINIMIZE,
+                              SC_MAXIMIZE, SC_HIDE, SC_CLOSE, SC_TASKMANAGER};
         for (const USHORT id : all) {
             const bool want = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
             EXPECT_EQ(item_enabled(pull_down, id), want) << "item 0x" << std::hex << id;
@@ -645,7 +657,8 @@ TEST_F(FrameTest, SizingShowsAnOutlineAndTheClientHearsOfOneChange) {
     };
     expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "the frame waits for the release");
     EXPECT_EQ(outline_sides(), 4);
-    EXPECT_EQ(screen_pixel(kX + kCx + 60 - 1, kY + kCy / 2), rgb(SYSCLR_WINDOWFRAME)) << "no outline at the new edge";
+    EXPECT_EQ(screen_pixel(kX + kCx + 60 - 1, kY + kCy / 2), rgb(SYSCLR_WINDOWFRAME))
+        << "no outline at the new edge";
     pm::input::button_released(1);
     pump();
     expect_rect(hwnd, RECTL{kX, kY, kX + kCx + 60, kY + kCy}, "sized on the release");
@@ -695,7 +708,8 @@ TEST_F(FrameTest, MovesAndSizesByKeyboard) {
 
 TEST_F(FrameTest, TitleBarShowsWhichFrameIsActive) {
     const HWND first = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, FS_SIZEBORDER, true, "First", 50, 400);
-    const HWND second = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, FS_SIZEBORDER, true, "Second", 500, 100);
+    const HWND second =
+        frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX, FS_SIZEBORDER, true, "Second", 500, 100);
     // Near the title bar's left end, clear of the centred text.
     const auto title_pixel = [](HWND hwnd) {
         const HWND title = child(hwnd, FID_TITLEBAR);

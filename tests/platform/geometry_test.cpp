@@ -2,7 +2,6 @@
 // minimising and maximising, z-order, visibility, the enabled state, mapping points between
 // windows, finding the window under a point, and the screen's size.
 #include <gtest/gtest.h>
-
 #include <pm/pm.h>
 
 #include <functional>
@@ -19,7 +18,7 @@ using test_support::PlatformTest;
 constexpr PCSZ kPlain = "Geometry.Plain";
 constexpr PCSZ kMoveNotify = "Geometry.MoveNotify";
 constexpr PCSZ kFrameLike = "Geometry.FrameLike";  // room for the restore and minimise words
-constexpr HWND kBogus = 0x7FFF1234u;  // no window's handle
+constexpr HWND kBogus = 0x7FFF1234u;               // no window's handle
 constexpr ULONG kRestoreWordBytes = QWS_YMINIMIZE + sizeof(USHORT);
 
 // One message about a window's place, state or look; for WM_ADJUSTWINDOWPOS, mp1 is the SWP's fl.
@@ -46,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const Placement& p) {
 }
 
 std::vector<Note> g_notes;
-std::vector<SWP> g_adjust_requests;        // the SWPs WM_ADJUSTWINDOWPOS carried, as given
-std::function<void(SWP&)> g_adjust;        // how WM_ADJUSTWINDOWPOS changes them, if at all
+std::vector<SWP> g_adjust_requests;  // the SWPs WM_ADJUSTWINDOWPOS carried, as given
+std::function<void(SWP&)> g_adjust;  // how WM_ADJUSTWINDOWPOS changes them, if at all
 
 ULONG packed(LONG cx, LONG cy) { return LONGFROMMP(MPFROM2SHORT(cx, cy)); }
 
@@ -143,23 +142,79 @@ struct PosCase {
 TEST_F(Geometry, SetWindowPosAdjustsThenTellsOfMoveSizeAndShow) {
     // Every case starts from a visible window at (10, 20), 30 x 40.
     const std::vector<PosCase> cases = {
-        {"move, class without CS_MOVENOTIFY", kPlain, 50, 60, 0, 0, SWP_MOVE, {50, 60, 30, 40},
+        {"move, class without CS_MOVENOTIFY",
+         kPlain,
+         50,
+         60,
+         0,
+         0,
+         SWP_MOVE,
+         {50, 60, 30, 40},
          {{0, WM_ADJUSTWINDOWPOS, SWP_MOVE, 0}}},
-        {"move, CS_MOVENOTIFY", kMoveNotify, 50, 60, 0, 0, SWP_MOVE, {50, 60, 30, 40},
+        {"move, CS_MOVENOTIFY",
+         kMoveNotify,
+         50,
+         60,
+         0,
+         0,
+         SWP_MOVE,
+         {50, 60, 30, 40},
          {{0, WM_ADJUSTWINDOWPOS, SWP_MOVE, 0}, {0, WM_MOVE, 0, 0}}},
-        {"size", kMoveNotify, 0, 0, 70, 80, SWP_SIZE, {10, 20, 70, 80},
+        {"size",
+         kMoveNotify,
+         0,
+         0,
+         70,
+         80,
+         SWP_SIZE,
+         {10, 20, 70, 80},
          {{0, WM_ADJUSTWINDOWPOS, SWP_SIZE, 0}, {0, WM_SIZE, packed(30, 40), packed(70, 80)}}},
-        {"move and size", kMoveNotify, 50, 60, 70, 80, SWP_MOVE | SWP_SIZE, {50, 60, 70, 80},
+        {"move and size",
+         kMoveNotify,
+         50,
+         60,
+         70,
+         80,
+         SWP_MOVE | SWP_SIZE,
+         {50, 60, 70, 80},
          {{0, WM_ADJUSTWINDOWPOS, SWP_MOVE | SWP_SIZE, 0},
           {0, WM_MOVE, 0, 0},
           {0, WM_SIZE, packed(30, 40), packed(70, 80)}}},
-        {"SWP_NOADJUST", kMoveNotify, 50, 60, 70, 80, SWP_MOVE | SWP_SIZE | SWP_NOADJUST, {50, 60, 70, 80},
+        {"SWP_NOADJUST",
+         kMoveNotify,
+         50,
+         60,
+         70,
+         80,
+         SWP_MOVE | SWP_SIZE | SWP_NOADJUST,
+         {50, 60, 70, 80},
          {{0, WM_MOVE, 0, 0}, {0, WM_SIZE, packed(30, 40), packed(70, 80)}}},
-        {"same place and size", kMoveNotify, 10, 20, 30, 40, SWP_MOVE | SWP_SIZE, {10, 20, 30, 40},
+        {"same place and size",
+         kMoveNotify,
+         10,
+         20,
+         30,
+         40,
+         SWP_MOVE | SWP_SIZE,
+         {10, 20, 30, 40},
          {{0, WM_ADJUSTWINDOWPOS, SWP_MOVE | SWP_SIZE, 0}}},
-        {"move and hide", kMoveNotify, 50, 60, 0, 0, SWP_MOVE | SWP_HIDE, {50, 60, 30, 40},
+        {"move and hide",
+         kMoveNotify,
+         50,
+         60,
+         0,
+         0,
+         SWP_MOVE | SWP_HIDE,
+         {50, 60, 30, 40},
          {{0, WM_ADJUSTWINDOWPOS, SWP_MOVE | SWP_HIDE, 0}, {0, WM_MOVE, 0, 0}, {0, WM_SHOW, FALSE, 0}}},
-        {"shrink to nothing", kPlain, 0, 0, 0, 0, SWP_SIZE | SWP_NOADJUST, {10, 20, 0, 0},
+        {"shrink to nothing",
+         kPlain,
+         0,
+         0,
+         0,
+         0,
+         SWP_SIZE | SWP_NOADJUST,
+         {10, 20, 0, 0},
          {{0, WM_SIZE, packed(30, 40), packed(0, 0)}}},
     };
     for (const PosCase& c : cases) {
@@ -186,20 +241,32 @@ TEST_F(Geometry, AdjustWindowPosCarriesTheRequestAndItsChangesAreHonoured) {
     };
     // Every case asks to move a visible window from (10, 20), 30 x 40, to (50, 60), 70 x 80.
     const std::vector<AdjustCase> cases = {
-        {"size changed", [](SWP& s) {
+        {"size changed",
+         [](SWP& s) {
              s.cx = 90;
              s.cy = 100;
-         }, {50, 60, 90, 100}, true,
+         },
+         {50, 60, 90, 100},
+         true,
          {{0, WM_MOVE, 0, 0}, {0, WM_SIZE, packed(30, 40), packed(90, 100)}}},
-        {"place changed", [](SWP& s) {
+        {"place changed",
+         [](SWP& s) {
              s.x = 5;
              s.y = 6;
-         }, {5, 6, 70, 80}, true,
+         },
+         {5, 6, 70, 80},
+         true,
          {{0, WM_MOVE, 0, 0}, {0, WM_SIZE, packed(30, 40), packed(70, 80)}}},
-        {"move dropped", [](SWP& s) { s.fl &= ~SWP_MOVE; }, {10, 20, 70, 80}, true,
+        {"move dropped",
+         [](SWP& s) { s.fl &= ~SWP_MOVE; },
+         {10, 20, 70, 80},
+         true,
          {{0, WM_SIZE, packed(30, 40), packed(70, 80)}}},
         {"everything dropped", [](SWP& s) { s.fl = 0; }, {10, 20, 30, 40}, true, {}},
-        {"hide added", [](SWP& s) { s.fl |= SWP_HIDE; }, {50, 60, 70, 80}, false,
+        {"hide added",
+         [](SWP& s) { s.fl |= SWP_HIDE; },
+         {50, 60, 70, 80},
+         false,
          {{0, WM_MOVE, 0, 0}, {0, WM_SIZE, packed(30, 40), packed(70, 80)}, {0, WM_SHOW, FALSE, 0}}},
     };
     for (const AdjustCase& c : cases) {

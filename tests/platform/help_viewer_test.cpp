@@ -7,6 +7,8 @@
 // The library is written and read back in memory. Input is injected through pm::input and the
 // queue pumped as a message loop would; pixels are read from the composed screen. With
 // HELP_VIEWER_SCREENSHOT set, the drawing test also writes the screen to that PNG file.
+#include "help/help_viewer.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -24,7 +26,6 @@
 #include "formats/help_library.h"
 #include "formats/help_writer.h"
 #include "gfx/colors.h"
-#include "help/help_viewer.h"
 #include "help/help_viewer_state.h"
 #include "input/input.h"
 #include "support/keys.h"
@@ -88,7 +89,8 @@ Runs paper_body() {
     Runs runs;
     for (int i = 1; i <= 30; ++i) {
         runs.push_back(para());
-        runs.push_back(text(("Paragraph " + std::to_string(i) + " of the paper sizes, long enough to take "
+        runs.push_back(text(("Paragraph " + std::to_string(i) +
+                             " of the paper sizes, long enough to take "
                              "more than one line in the viewer at its first size.")
                                 .c_str()));
     }
@@ -103,9 +105,12 @@ Document sample() {
         Panel{kPaper, 2, "Paper sizes", paper_body()},
         Panel{kSettings, 2, "Printer settings", Runs{para(), text("Settings.")}},
         Panel{kColours, 1, "Colours",
-              Runs{para(), text("See "), Run::link_start(kPaper), text("paper"), Run::marker(RunKind::link_end)}},
+              Runs{para(), text("See "), Run::link_start(kPaper), text("paper"),
+                   Run::marker(RunKind::link_end)}},
     };
-    document.index = {{"Printing", "", kPrinting}, {"paper", "Printing", kPaper}, {"Colours", "", kColours},
+    document.index = {{"Printing", "", kPrinting},
+                      {"paper", "Printing", kPaper},
+                      {"Colours", "", kColours},
                       {"Settings", "", kSettings}};
     return document;
 }
@@ -174,7 +179,9 @@ class HelpViewerTest : public PlatformTest {
     HWND client() const { return WinWindowFromID(viewer->frame(), FID_CLIENT); }
     HWND button(USHORT id) const { return WinWindowFromID(client(), id); }
     HWND bar() const { return WinWindowFromID(viewer->frame(), FID_VERTSCROLL); }
-    LONG bar_pos() const { return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar(), SBM_QUERYPOS, MPVOID, MPVOID))); }
+    LONG bar_pos() const {
+        return static_cast<SHORT>(SHORT1FROMMR(WinSendMsg(bar(), SBM_QUERYPOS, MPVOID, MPVOID)));
+    }
     LONG bar_last() const {
         return static_cast<SHORT>(SHORT2FROMMR(WinSendMsg(bar(), SBM_QUERYRANGE, MPVOID, MPVOID)));
     }
@@ -196,7 +203,8 @@ class HelpViewerTest : public PlatformTest {
         std::vector<std::string> rows;
         for (LONG y = rect.yTop - 1; y >= rect.yBottom; --y) {
             std::string row;
-            for (LONG x = rect.xLeft; x < rect.xRight; ++x) row += std::to_string(test_support::screen_pixel(x, y)) + ",";
+            for (LONG x = rect.xLeft; x < rect.xRight; ++x)
+                row += std::to_string(test_support::screen_pixel(x, y)) + ",";
             rows.push_back(std::move(row));
         }
         return rows;
@@ -264,7 +272,8 @@ TEST_F(HelpViewerTest, DrawsAPanelLikeAHelpWindow) {
     ASSERT_TRUE(viewer->show_panel(kPrinting));
     pump();
     const RECTL page = page_rect();
-    EXPECT_EQ(test_support::screen_pixel(page.xRight - 3, page.yTop - 3), pm::gfx::rgb_of(SYSCLR_HELPBACKGROUND));
+    EXPECT_EQ(test_support::screen_pixel(page.xRight - 3, page.yTop - 3),
+              pm::gfx::rgb_of(SYSCLR_HELPBACKGROUND));
     const Box text = pixels(is_dark);
     const Box link = pixels(is_blue);
     ASSERT_FALSE(text.empty());
@@ -336,8 +345,10 @@ TEST_F(HelpViewerTest, ContentsAndIndexIndentDeeperEntries) {
     ASSERT_EQ(index.links.size(), library.index().size());
     for (std::size_t n = 0; n < index.links.size(); ++n) {
         const LONG depth = library.index()[n].primary.empty() ? 1 : 2;
-        EXPECT_EQ(link_x(index, static_cast<int>(n)), pm::help::kPageMargin + pm::help::kListIndent * depth) << n;
-        EXPECT_NE(index.line_of_link(static_cast<int>(n)), n == 0 ? -1 : index.line_of_link(static_cast<int>(n) - 1))
+        EXPECT_EQ(link_x(index, static_cast<int>(n)), pm::help::kPageMargin + pm::help::kListIndent * depth)
+            << n;
+        EXPECT_NE(index.line_of_link(static_cast<int>(n)),
+                  n == 0 ? -1 : index.line_of_link(static_cast<int>(n) - 1))
             << "one entry a line";
     }
 }
@@ -356,7 +367,8 @@ TEST_F(HelpViewerTest, AClickOnALinkFollowsIt) {
 }
 
 TEST_F(HelpViewerTest, PreviousEscAndBackspaceWalkBackThenEscDismisses) {
-    for (const std::uint16_t id : {kPrinting, kPaper, kSettings, kColours}) ASSERT_TRUE(viewer->show_panel(id));
+    for (const std::uint16_t id : {kPrinting, kPaper, kSettings, kColours})
+        ASSERT_TRUE(viewer->show_panel(id));
     pump();
     pm::input::key_pressed(0, 0x17, 'i');  // the Index button's mnemonic
     pm::input::key_released(0, 0x17, 'i');
@@ -384,7 +396,9 @@ TEST_F(HelpViewerTest, PreviousEscAndBackspaceWalkBackThenEscDismisses) {
 
 TEST_F(HelpViewerTest, CloseHidesWithoutEndingTheMessageLoop) {
     const std::function<void(HWND)> closes[] = {
-        [](HWND frame) { WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE)); },
+        [](HWND frame) {
+            WinSendMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        },
         [](HWND frame) { WinPostMsg(frame, WM_CLOSE, MPVOID, MPVOID); },
     };
     for (const auto& close : closes) {
@@ -421,7 +435,10 @@ TEST_F(HelpViewerTest, KeysAndTheScrollBarScrollTheText) {
         {"Up", [&] { key(VK_UP); }, plus(-1)},
         {"line down by the bar", [&] { bar_command(SB_LINEDOWN); }, plus(1)},
         {"the bar's down arrow",
-         [&] { click(POINTL{(bar_rect.xLeft + bar_rect.xRight) / 2, bar_rect.yBottom + 3}); }, plus(1)},
+         [&] {
+             click(POINTL{(bar_rect.xLeft + bar_rect.xRight) / 2, bar_rect.yBottom + 3});
+         },
+         plus(1)},
         {"Page Down", [&] { key(VK_PAGEDOWN); }, [](LONG before) { return before + 5; }},
         {"End", [&] { key(VK_END); }, [&](LONG) { return bar_last(); }},
         {"Down at the end", [&] { key(VK_DOWN); }, plus(0)},
@@ -459,7 +476,8 @@ TEST_F(HelpViewerTest, ANarrowerViewerWrapsIntoMoreLines) {
     WinSetWindowPos(viewer->frame(), NULLHANDLE, swp.x, swp.y, swp.cx * 2 / 3, swp.cy, SWP_SIZE);
     pump();
     EXPECT_GT(bar_last(), wide_last) << "more lines to scroll through";
-    EXPECT_LE(pixels(is_dark).x1, page_rect().xRight - pm::help::kPageMargin) << "the text wraps inside the page";
+    EXPECT_LE(pixels(is_dark).x1, page_rect().xRight - pm::help::kPageMargin)
+        << "the text wraps inside the page";
 }
 
 TEST_F(HelpViewerTest, HelpForHelpIsBuiltIn) {
@@ -492,8 +510,8 @@ TEST(HelpViewerLayout, SetsRunsInLines) {
         std::function<void(const Layout&)> check;
     };
     const Case cases[] = {
-        {"paragraphs are set off by one blank line",
-         Runs{para(), text("one"), para(), para(), text("two")}, 400,
+        {"paragraphs are set off by one blank line", Runs{para(), text("one"), para(), para(), text("two")},
+         400,
          [&](const Layout& l) {
              ASSERT_EQ(l.lines.size(), 5u);  // heading, blank, one, blank, two
              EXPECT_TRUE(l.lines[1].pieces.empty());
@@ -502,8 +520,8 @@ TEST(HelpViewerLayout, SetsRunsInLines) {
              EXPECT_EQ(texts(l.lines[4]), "two|");
              EXPECT_EQ(l.lines[4].top, l.lines[3].top + l.lines[3].height());
          }},
-        {"emphasis splits pieces, not words", Runs{para(), text("a "), text("bold", Emphasis::bold), text("er b")},
-         400,
+        {"emphasis splits pieces, not words",
+         Runs{para(), text("a "), text("bold", Emphasis::bold), text("er b")}, 400,
          [&](const Layout& l) {
              EXPECT_EQ(texts(l.lines[2]), "a |bold|er b|");
              EXPECT_EQ(l.lines[2].pieces[1].style.emphasis, Emphasis::bold);
@@ -538,7 +556,8 @@ TEST(HelpViewerLayout, SetsRunsInLines) {
              EXPECT_EQ(l.links, (std::vector<std::uint16_t>{7, 9}));
              const pm::help::Line& line = l.lines[2];
              for (const auto& piece : line.pieces) {
-                 EXPECT_EQ(l.link_at(piece.x + piece.width / 2, line.top + 1), piece.style.link) << piece.text;
+                 EXPECT_EQ(l.link_at(piece.x + piece.width / 2, line.top + 1), piece.style.link)
+                     << piece.text;
              }
              EXPECT_EQ(l.link_at(line.pieces.back().x + line.pieces.back().width + 5, line.top + 1), -1);
          }},

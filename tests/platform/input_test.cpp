@@ -122,8 +122,8 @@ std::string describe(ULONG msg, const std::string& window, LONG x, LONG y) {
 
 using test_support::kAlt;
 using test_support::kCtrl;
-using test_support::kShift;
 using test_support::Key;
+using test_support::kShift;
 
 class InputTest : public PlatformTest {
   protected:
@@ -272,15 +272,10 @@ TEST_F(InputPointerTest, mouse_move_goes_to_the_deepest_visible_window_in_its_co
         LONG x, y;
     };
     const Case cases[] = {
-        {{135, 147}, "deep", 5, 7},
-        {{130, 140}, "deep", 0, 0},
-        {{179, 179}, "deep", 49, 39},
-        {{180, 147}, "panel", 60, 17},
-        {{220, 180}, "panel", 100, 50},
-        {{105, 105}, "A", 5, 5},
-        {{360, 120}, "A", 260, 20},  // over the hidden child
-        {{600, 150}, "B", 100, 50},
-        {{380, 280}, "C", 30, 30},  // C lies over A
+        {{135, 147}, "deep", 5, 7},        {{130, 140}, "deep", 0, 0},     {{179, 179}, "deep", 49, 39},
+        {{180, 147}, "panel", 60, 17},     {{220, 180}, "panel", 100, 50}, {{105, 105}, "A", 5, 5},
+        {{360, 120}, "A", 260, 20},                                    // over the hidden child
+        {{600, 150}, "B", 100, 50},        {{380, 280}, "C", 30, 30},  // C lies over A
         {{900, 700}, "desktop", 900, 700},
     };
     for (const Case& c : cases) {
@@ -722,7 +717,8 @@ TEST_F(InputKeyboardTest, key_press_and_release_give_wm_char_to_the_focus_window
         ASSERT_GE(chars.size(), 2u) << c.name;
         // Released with nothing pressed after it, the key is a lone key.
         const USHORT lone = c.key.scan_code != 0 ? KC_LONEKEY : 0;
-        const USHORT expected_flags[] = {c.flags, static_cast<USHORT>(c.flags | KC_KEYUP | KC_PREVDOWN | lone)};
+        const USHORT expected_flags[] = {c.flags,
+                                         static_cast<USHORT>(c.flags | KC_KEYUP | KC_PREVDOWN | lone)};
         for (int i = 0; i < 2; ++i) {
             const char* what = i == 0 ? "press" : "release";
             EXPECT_EQ(chars[i].hwnd, at("F")) << c.name << ' ' << what;

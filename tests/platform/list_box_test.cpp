@@ -1,9 +1,8 @@
 // The list box control: its items, selection, keyboard and pointer, the owner-draw handshake,
 // its scroll bars, the item height and how it sizes itself, and how it looks.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <pm/pm.h>
-
-#include <cairo.h>
 
 #include <chrono>
 #include <cstdint>
@@ -36,10 +35,10 @@ constexpr LONG kBoxX = 20, kBoxY = 20, kBoxCx = 200;
 
 // How the owner answers WM_DRAWITEM.
 enum class OwnerDraw {
-    kRefuse,            // answers FALSE: the list box draws the item
-    kNothingKeep,       // draws nothing, answers TRUE and leaves the states
-    kFillKeep,          // fills the item in kOwnerFill, answers TRUE and leaves the states
-    kFillClear,         // fills it (kOwnerSelectedFill when selected), clears both states, TRUE
+    kRefuse,       // answers FALSE: the list box draws the item
+    kNothingKeep,  // draws nothing, answers TRUE and leaves the states
+    kFillKeep,     // fills the item in kOwnerFill, answers TRUE and leaves the states
+    kFillClear,    // fills it (kOwnerSelectedFill when selected), clears both states, TRUE
 };
 constexpr LONG kOwnerFill = CLR_GREEN;
 constexpr LONG kOwnerSelectedFill = CLR_RED;
@@ -51,7 +50,8 @@ ULONG screen_pixel(POINTL at) {
     cairo_surface_t* screen = Compositor::instance().screen();
     cairo_surface_flush(screen);
     const int row = static_cast<int>(Compositor::instance().height() - 1 - at.y);
-    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    const unsigned char* data =
+        cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
     return reinterpret_cast<const std::uint32_t*>(data)[at.x] & 0xFFFFFFu;
 }
 
@@ -92,8 +92,8 @@ class ListBox : public PlatformTest {
 
     // A list box in the owner, 200 pixels wide and cy high, placed without adjustment.
     HWND make(ULONG style = 0, LONG cy = 120) {
-        box = track(WinCreateWindow(owner, WC_LISTBOX, "", WS_VISIBLE | style, kBoxX, kBoxY, kBoxCx, cy, owner,
-                                    HWND_TOP, kId, nullptr, nullptr));
+        box = track(WinCreateWindow(owner, WC_LISTBOX, "", WS_VISIBLE | style, kBoxX, kBoxY, kBoxCx, cy,
+                                    owner, HWND_TOP, kId, nullptr, nullptr));
         EXPECT_NE(box, NULLHANDLE);
         return box;
     }
@@ -288,8 +288,12 @@ TEST_F(ListBox, QueryItemTextTruncatesToTheBuffer) {
         LONG length;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{0, 0, "untouched"}, {1, 0, ""}, {3, 2, "He"}, {5, 4, "Hell"},
-                                           {6, 5, "Hello"}, {50, 5, "Hello"}}) {
+    for (const Case& c : std::vector<Case>{{0, 0, "untouched"},
+                                           {1, 0, ""},
+                                           {3, 2, "He"},
+                                           {5, 4, "Hell"},
+                                           {6, 5, "Hello"},
+                                           {50, 5, "Hello"}}) {
         SCOPED_TRACE(c.size);
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "untouched");
@@ -379,10 +383,18 @@ TEST_F(ListBox, KeyboardWalksTheSelectionAndKeepsItVisible) {
         LONG selected;
     };
     const std::vector<Step> steps = {
-        {"Down from the cursor on the top item", VK_DOWN, 0, 1}, {"Down", VK_DOWN, 0, 2},       {"End", VK_END, 0, 9},
-        {"Down at the end", VK_DOWN, 0, 9},   {"Home", VK_HOME, 0, 0},       {"Up at the top", VK_UP, 0, 0},
-        {"Page down", VK_PAGEDOWN, 0, 3},     {"Page down", VK_PAGEDOWN, 0, 6}, {"Page up", VK_PAGEUP, 0, 3},
-        {"letter", 0, 'g', 6},                {"capital", 0, 'A', 0},         {"no item", 0, 'z', 0},
+        {"Down from the cursor on the top item", VK_DOWN, 0, 1},
+        {"Down", VK_DOWN, 0, 2},
+        {"End", VK_END, 0, 9},
+        {"Down at the end", VK_DOWN, 0, 9},
+        {"Home", VK_HOME, 0, 0},
+        {"Up at the top", VK_UP, 0, 0},
+        {"Page down", VK_PAGEDOWN, 0, 3},
+        {"Page down", VK_PAGEDOWN, 0, 6},
+        {"Page up", VK_PAGEUP, 0, 3},
+        {"letter", 0, 'g', 6},
+        {"capital", 0, 'A', 0},
+        {"no item", 0, 'z', 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -461,7 +473,8 @@ TEST_F(ListBox, OwnerDrawHandshakeDecidesWhoDrawsTheEmphasis) {
     const ULONG entry = rgb(SYSCLR_ENTRYFIELD);
     const std::vector<HandshakeCase> cases = {
         {"refused, unselected: the list box draws it", OwnerDraw::kRefuse, false, entry},
-        {"refused, selected: the list box highlights", OwnerDraw::kRefuse, true, rgb(SYSCLR_HILITEBACKGROUND)},
+        {"refused, selected: the list box highlights", OwnerDraw::kRefuse, true,
+         rgb(SYSCLR_HILITEBACKGROUND)},
         {"drawn, states kept, unselected", OwnerDraw::kFillKeep, false, rgb(kOwnerFill)},
         {"drawn, states kept, selected: inverted", OwnerDraw::kFillKeep, true, rgb(kOwnerFill) ^ 0xFFFFFFu},
         {"nothing drawn, states kept, selected: inverted", OwnerDraw::kNothingKeep, true, entry ^ 0xFFFFFFu},
@@ -607,12 +620,18 @@ TEST_F(ListBox, ScrollBarFollowsTheItemsTheTopIndexAndTheSize) {
     };
     const std::vector<Step> steps = {
         {"empty", [] {}, {0, 0, 0, 4, 0}},
-        {"ten items", [&] { insert_all({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}); }, {0, 6, 0, 4, 10}},
+        {"ten items",
+         [&] {
+             insert_all({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"});
+         },
+         {0, 6, 0, 4, 10}},
         {"LM_SETTOPINDEX", [&] { send(LM_SETTOPINDEX, MPFROMSHORT(5)); }, {0, 6, 5, 4, 10}},
-        {"keyboard to the end", [&] {
+        {"keyboard to the end",
+         [&] {
              WinSetFocus(HWND_DESKTOP, box);
              key(VK_END);
-         }, {0, 6, 6, 4, 10}},
+         },
+         {0, 6, 6, 4, 10}},
         {"three deleted: the top follows",
          [&] {
              for (int i = 0; i < 3; ++i) send(LM_DELETEITEM, MPFROMSHORT(0));
@@ -622,7 +641,11 @@ TEST_F(ListBox, ScrollBarFollowsTheItemsTheTopIndexAndTheSize) {
         {"sized to six lines",
          [&] { WinSetWindowPos(box, NULLHANDLE, 0, 0, kBoxCx, 4 + 6 * height, SWP_SIZE); },
          {0, 2, 2, 6, 8}},
-        {"all fit", [&] { send(LM_DELETEITEM, MPFROMSHORT(0)); send(LM_DELETEITEM, MPFROMSHORT(0)); },
+        {"all fit",
+         [&] {
+             send(LM_DELETEITEM, MPFROMSHORT(0));
+             send(LM_DELETEITEM, MPFROMSHORT(0));
+         },
          {0, 0, 0, 6, 6}},
         {"all deleted", [&] { send(LM_DELETEALL); }, {0, 0, 0, 6, 0}},
     };
@@ -648,10 +671,10 @@ TEST_F(ListBox, ScrollCommandsMoveTheTopIndexAndGoNoFurther) {
         LONG top;
     };
     const std::vector<Case> cases = {
-        {0, SB_LINEDOWN, 0, 1},       {3, SB_LINEUP, 3, 2},        {0, SB_LINEUP, 0, 0},
-        {6, SB_LINEDOWN, 6, 6},       {0, SB_PAGEDOWN, 0, 4},      {4, SB_PAGEDOWN, 4, 6},
-        {5, SB_PAGEUP, 5, 1},         {2, SB_PAGEUP, 2, 0},        {0, SB_SLIDERTRACK, 3, 3},
-        {1, SB_SLIDERPOSITION, 5, 5}, {1, SB_SLIDERTRACK, 99, 6},  {4, SB_ENDSCROLL, 4, 4},
+        {0, SB_LINEDOWN, 0, 1},       {3, SB_LINEUP, 3, 2},       {0, SB_LINEUP, 0, 0},
+        {6, SB_LINEDOWN, 6, 6},       {0, SB_PAGEDOWN, 0, 4},     {4, SB_PAGEDOWN, 4, 6},
+        {5, SB_PAGEUP, 5, 1},         {2, SB_PAGEUP, 2, 0},       {0, SB_SLIDERTRACK, 3, 3},
+        {1, SB_SLIDERPOSITION, 5, 5}, {1, SB_SLIDERTRACK, 99, 6}, {4, SB_ENDSCROLL, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " command " + std::to_string(c.command));
@@ -732,7 +755,8 @@ TEST_F(ListBox, ItemsAreNotDrawnUnderTheScrollBar) {
     // Shown again, the bar is drawn there.
     WinShowWindow(vert_bar(), TRUE);
     show();
-    EXPECT_EQ(screen_pixel({left + items_right() + scroll_cx() / 2, kOwnerY + kBoxY + 60}), rgb(SYSCLR_SCROLLBAR));
+    EXPECT_EQ(screen_pixel({left + items_right() + scroll_cx() / 2, kOwnerY + kBoxY + 60}),
+              rgb(SYSCLR_SCROLLBAR));
 }
 
 TEST_F(ListBox, HorizontalScrollBarScrollsTheTextSideways) {
@@ -775,7 +799,8 @@ TEST_F(ListBox, HorizontalScrollBarScrollsTheTextSideways) {
     scroll(WM_HSCROLL, SB_SLIDERPOSITION, 999);
     EXPECT_EQ(bar_state(horz_bar()).position, wide.last) << "no further than the end of the widest text";
     scroll(WM_HSCROLL, SB_PAGELEFT);
-    EXPECT_EQ(bar_state(horz_bar()).position, std::max<SHORT>(0, static_cast<SHORT>(wide.last - wide.visible)));
+    EXPECT_EQ(bar_state(horz_bar()).position,
+              std::max<SHORT>(0, static_cast<SHORT>(wide.last - wide.visible)));
     EXPECT_EQ(scrolls(), 0u);
 
     // Without the long text everything fits: no range, and the text back in place.
@@ -845,7 +870,8 @@ TEST_F(ListBox, LooksSunkenWithTheSelectionHighlightedAndTheFocusDotted) {
     Compositor::instance().write_png("/tmp/listbox.png");
     const LONG left = kOwnerX + kBoxX, bottom = kOwnerY + kBoxY, top = bottom + 4 + 6 * height - 1;
     EXPECT_EQ(screen_pixel({left, top}), rgb(SYSCLR_BUTTONDARK)) << "sunken: dark at the top left";
-    EXPECT_EQ(screen_pixel({left + kBoxCx - 1, bottom}), rgb(SYSCLR_BUTTONLIGHT)) << "light at the bottom right";
+    EXPECT_EQ(screen_pixel({left + kBoxCx - 1, bottom}), rgb(SYSCLR_BUTTONLIGHT))
+        << "light at the bottom right";
     EXPECT_EQ(screen_pixel(item_point(0, items_right() - 1)), rgb(SYSCLR_ENTRYFIELD));
     EXPECT_EQ(screen_pixel(item_point(2, items_right() - 2)), rgb(SYSCLR_HILITEBACKGROUND));
     // Some text pixels of the selected item are in the highlight text colour.
@@ -865,7 +891,8 @@ TEST_F(ListBox, LooksSunkenWithTheSelectionHighlightedAndTheFocusDotted) {
         POINTL at = item_point(2, 0);
         at.y += height / 2 - 1;  // the item's top row
         LONG dots = 0;
-        for (LONG x = 10; x < 60; ++x) dots += screen_pixel({at.x + x, at.y}) == rgb(SYSCLR_HILITEFOREGROUND) ? 1 : 0;
+        for (LONG x = 10; x < 60; ++x)
+            dots += screen_pixel({at.x + x, at.y}) == rgb(SYSCLR_HILITEFOREGROUND) ? 1 : 0;
         return dots;
     };
     ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), box);

@@ -3,20 +3,18 @@
 // message-filter hook of its loop, modality (owner disabled, system-modal window put back), a
 // WM_QUIT taken inside it, and bad calls. The box runs its own loop inside WinMessageBox, so the
 // tests act from the HK_MSGFILTER hook: on its first call it runs the case's action.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
-
-#include <cairo.h>
-
-#include <cstdint>
 
 #include "automation/dump.h"
 #include "core/compositor.h"
@@ -64,7 +62,8 @@ constexpr Key kEsc{VK_ESC, 0x01, 0x1B};
 constexpr Key kSpace{VK_SPACE, 0x39, ' '};
 constexpr Key kTab{VK_TAB, 0x0F, '\t'};
 constexpr Key kBackTab{VK_BACKTAB, 0x0F, 0};  // Tab with Shift held
-constexpr Key kLeft{VK_LEFT, 0x63, 0}, kRight{VK_RIGHT, 0x64, 0}, kUp{VK_UP, 0x61, 0}, kDown{VK_DOWN, 0x66, 0};
+constexpr Key kLeft{VK_LEFT, 0x63, 0}, kRight{VK_RIGHT, 0x64, 0}, kUp{VK_UP, 0x61, 0},
+    kDown{VK_DOWN, 0x66, 0};
 constexpr Key letter(char c) { return Key{0, 0x20, static_cast<USHORT>(c)}; }
 
 // A key typed on the keyboard: pressed and released, Shift held around it when shifted.
@@ -98,7 +97,9 @@ struct Shown {
 bool operator==(const Shown& a, const Shown& b) {
     return a.id == b.id && a.text == b.text && a.is_default == b.is_default;
 }
-void PrintTo(const Shown& s, std::ostream* os) { *os << "{" << s.id << ", " << s.text << ", " << s.is_default << "}"; }
+void PrintTo(const Shown& s, std::ostream* os) {
+    *os << "{" << s.id << ", " << s.text << ", " << s.is_default << "}";
+}
 
 // The push buttons of the running box, left to right.
 std::vector<Shown> shown_buttons() {
@@ -144,10 +145,10 @@ class MessageBox : public test_support::PlatformTest {
         FRAMECDATA data{};
         data.cb = sizeof data;
         data.flCreateFlags = FCF_TITLEBAR | FCF_SIZEBORDER;
-        const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 100, 100, 500, 400,
-                                                 NULLHANDLE, HWND_TOP, 77, &data, nullptr));
-        client = WinCreateWindow(frame, WC_BUTTON, "inner", WS_VISIBLE, 10, 10, 60, 30, frame, HWND_TOP, 5, nullptr,
-                                 nullptr);
+        const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Owner", WS_VISIBLE, 100, 100, 500,
+                                                 400, NULLHANDLE, HWND_TOP, 77, &data, nullptr));
+        client = WinCreateWindow(frame, WC_BUTTON, "inner", WS_VISIBLE, 10, 10, 60, 30, frame, HWND_TOP, 5,
+                                 nullptr, nullptr);
         return frame;
     }
 };
@@ -170,7 +171,8 @@ TEST_F(MessageBox, EachSetShowsItsButtonsInOrderAndEnterGivesTheDefault) {
         {MB_CANCEL, {{MBID_CANCEL, "~Cancel", true}}},
         {MB_ENTER, {{MBID_ENTER, "~Enter", true}}},
         {MB_ENTERCANCEL, {{MBID_ENTER, "~Enter", true}, {MBID_CANCEL, "~Cancel", false}}},
-        {MB_OKCANCEL | MB_HELP, {{MBID_OK, "~OK", true}, {MBID_CANCEL, "~Cancel", false}, {MBID_HELP, "~Help", false}}},
+        {MB_OKCANCEL | MB_HELP,
+         {{MBID_OK, "~OK", true}, {MBID_CANCEL, "~Cancel", false}, {MBID_HELP, "~Help", false}}},
         // A default button past the set's last one falls back to the last.
         {MB_OK | MB_DEFBUTTON3, {{MBID_OK, "~OK", true}}},
     };
@@ -184,7 +186,8 @@ TEST_F(MessageBox, EachSetShowsItsButtonsInOrderAndEnterGivesTheDefault) {
             type({kEnter});
         });
         EXPECT_EQ(seen, c.buttons);
-        const auto def = std::find_if(c.buttons.begin(), c.buttons.end(), [](const Shown& s) { return s.is_default; });
+        const auto def =
+            std::find_if(c.buttons.begin(), c.buttons.end(), [](const Shown& s) { return s.is_default; });
         ASSERT_NE(def, c.buttons.end());
         EXPECT_EQ(focus_id, def->id) << "the default button has the focus";
         EXPECT_EQ(result, def->id);
@@ -222,9 +225,11 @@ TEST_F(MessageBox, KeysEndTheBoxWithTheirButton) {
         {MB_YESNO, {letter('x'), letter('n')}, MBID_NO, "Press ~x"},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.keys.size()
-                                        << " keys, first " << c.keys.front().key.character);
-        EXPECT_EQ(run(c.style, [&] { type(c.keys); }, HWND_DESKTOP, c.text), c.result);
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", "
+                                        << c.keys.size() << " keys, first " << c.keys.front().key.character);
+        EXPECT_EQ(run(
+                      c.style, [&] { type(c.keys); }, HWND_DESKTOP, c.text),
+                  c.result);
     }
 }
 
@@ -241,7 +246,8 @@ class Typist {
     explicit Typist(std::vector<Stroke> strokes) : strokes_(std::move(strokes)) {}
     void start() { type_next(); }
     void saw(const QMSG& qmsg) {
-        if (next_ > 0 && next_ < strokes_.size() && is_key(qmsg, last_key(strokes_[next_ - 1]), true)) type_next();
+        if (next_ > 0 && next_ < strokes_.size() && is_key(qmsg, last_key(strokes_[next_ - 1]), true))
+            type_next();
     }
 
   private:
@@ -279,11 +285,14 @@ TEST_F(MessageBox, TabAndArrowsMoveTheFocusAndTheDefaultEmphasisAndEnterOrSpaceP
         // The icon and the text above the buttons are never walked to.
         {MB_YESNOCANCEL | MB_ICONHAND, {kLeft, kLeft}, kEnter, MBID_NO},
         {MB_OKCANCEL | MB_ICONQUESTION, {kUp}, kEnter, MBID_CANCEL},
-        {MB_YESNO | MB_ICONASTERISK, {shifted(kBackTab), shifted(kBackTab), kTab, kTab, kTab}, kEnter, MBID_NO},
+        {MB_YESNO | MB_ICONASTERISK,
+         {shifted(kBackTab), shifted(kBackTab), kTab, kTab, kTab},
+         kEnter,
+         MBID_NO},
     };
     for (const FocusCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", " << c.moves.size()
-                                        << " moves, then vk " << c.press.virtual_key);
+        SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << c.style << std::dec << ", "
+                                        << c.moves.size() << " moves, then vk " << c.press.virtual_key);
         // What the box shows when the pressing key arrives, the moves behind it.
         std::vector<Shown> at_press;
         USHORT focus_at_press = 0;
@@ -308,7 +317,8 @@ TEST_F(MessageBox, TabAndArrowsMoveTheFocusAndTheDefaultEmphasisAndEnterOrSpaceP
 
 std::string text_of(HWND hwnd) {
     std::string text(static_cast<std::size_t>(WinQueryWindowTextLength(hwnd)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data())));
+    text.resize(
+        static_cast<std::size_t>(WinQueryWindowText(hwnd, static_cast<LONG>(text.size()), text.data())));
     return text;
 }
 
@@ -320,7 +330,8 @@ std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped_children(
     if (windows == nullptr) return children;
     for (const nelk_json::JsonValue& entry : windows->array) {
         if (entry.find("parent")->integer() != static_cast<std::int64_t>(client)) continue;
-        children.emplace_back(entry.find("class")->string, entry.find("id")->integer(), entry.find("text")->string);
+        children.emplace_back(entry.find("class")->string, entry.find("id")->integer(),
+                              entry.find("text")->string);
     }
     return children;
 }
@@ -330,9 +341,11 @@ std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped_children(
 TEST_F(MessageBox, TheTextAndTheIconAreStaticWindowsOfTheBox) {
     std::string long_text = "~Line one\n";
     for (int i = 0; i < 40; ++i) long_text += "word ";
-    const std::vector<std::pair<ULONG, std::string>> cases{
-        {MB_OK, long_text}, {MB_YESNO | MB_ICONQUESTION, "Replace it?"}, {MB_OKCANCEL | MB_ICONEXCLAMATION, long_text},
-        {MB_ICONASTERISK, "Done."}, {MB_RETRYCANCEL | MB_ICONHAND, ""}};
+    const std::vector<std::pair<ULONG, std::string>> cases{{MB_OK, long_text},
+                                                           {MB_YESNO | MB_ICONQUESTION, "Replace it?"},
+                                                           {MB_OKCANCEL | MB_ICONEXCLAMATION, long_text},
+                                                           {MB_ICONASTERISK, "Done."},
+                                                           {MB_RETRYCANCEL | MB_ICONHAND, ""}};
     for (const auto& [style, text] : cases) {
         SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
         const bool has_icon = (style & 0x00F0u) != 0;
@@ -341,26 +354,32 @@ TEST_F(MessageBox, TheTextAndTheIconAreStaticWindowsOfTheBox) {
         std::string shown;
         HWND statics_first = NULLHANDLE, statics_last = NULLHANDLE, buttons_first = NULLHANDLE;
         std::vector<std::tuple<std::string, std::int64_t, std::string>> dumped, expected;
-        run(style, [&] {
-            const HWND client = box_client();
-            text_static = WinWindowFromID(client, MBID_TEXT);
-            icon_static = WinWindowFromID(client, MBID_ICON);
-            first_button = WinWindowFromID(client, shown_buttons().front().id);
-            text_style = WinQueryWindowULong(text_static, QWL_STYLE);
-            icon_style = WinQueryWindowULong(icon_static, QWL_STYLE);
-            shown = text_of(text_static);
-            statics_first = WinEnumDlgItem(client, text_static, EDI_FIRSTGROUPITEM);
-            statics_last = WinEnumDlgItem(client, text_static, EDI_LASTGROUPITEM);
-            buttons_first = WinEnumDlgItem(client, WinQueryFocus(HWND_DESKTOP), EDI_FIRSTGROUPITEM);
-            dumped = dumped_children(client);
-            if (has_icon) expected.emplace_back("#5", MBID_ICON, "");
-            expected.emplace_back("#5", MBID_TEXT, text);
-            for (const Shown& button : shown_buttons()) expected.emplace_back("#3", button.id, button.text);
-            type({kEsc, kEnter});
-        }, HWND_DESKTOP, text.c_str());
+        run(
+            style,
+            [&] {
+                const HWND client = box_client();
+                text_static = WinWindowFromID(client, MBID_TEXT);
+                icon_static = WinWindowFromID(client, MBID_ICON);
+                first_button = WinWindowFromID(client, shown_buttons().front().id);
+                text_style = WinQueryWindowULong(text_static, QWL_STYLE);
+                icon_style = WinQueryWindowULong(icon_static, QWL_STYLE);
+                shown = text_of(text_static);
+                statics_first = WinEnumDlgItem(client, text_static, EDI_FIRSTGROUPITEM);
+                statics_last = WinEnumDlgItem(client, text_static, EDI_LASTGROUPITEM);
+                buttons_first = WinEnumDlgItem(client, WinQueryFocus(HWND_DESKTOP), EDI_FIRSTGROUPITEM);
+                dumped = dumped_children(client);
+                if (has_icon) expected.emplace_back("#5", MBID_ICON, "");
+                expected.emplace_back("#5", MBID_TEXT, text);
+                for (const Shown& button : shown_buttons())
+                    expected.emplace_back("#3", button.id, button.text);
+                type({kEsc, kEnter});
+            },
+            HWND_DESKTOP, text.c_str());
         ASSERT_NE(text_static, NULLHANDLE);
-        constexpr ULONG kTextBits = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_MNEMONIC | DT_WORDBREAK;
-        EXPECT_EQ(text_style & (SS_KINDMASK | kTextBits), SS_TEXT | DT_WORDBREAK) << "left, top, its \"~\" shown";
+        constexpr ULONG kTextBits =
+            DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_MNEMONIC | DT_WORDBREAK;
+        EXPECT_EQ(text_style & (SS_KINDMASK | kTextBits), SS_TEXT | DT_WORDBREAK)
+            << "left, top, its \"~\" shown";
         EXPECT_EQ(text_style & (WS_TABSTOP | WS_GROUP), 0u);
         EXPECT_EQ(shown, text);
         EXPECT_EQ(icon_static != NULLHANDLE, has_icon);
@@ -378,16 +397,22 @@ TEST_F(MessageBox, EnterOnTheFocusedHelpButtonAsksForHelpAndTheBoxStays) {
     test_support::RecordingOwner recording;
     const HWND owner = recording.create(hab, 200, 100, SYSCLR_DIALOGBACKGROUND);
     ASSERT_NE(owner, NULLHANDLE);
-    const ULONG result = run(MB_OKCANCEL | MB_HELP, [] { type({kTab, kTab, kEnter, kEsc}); }, owner);
+    const ULONG result = run(
+        MB_OKCANCEL | MB_HELP,
+        [] {
+            type({kTab, kTab, kEnter, kEsc});
+        },
+        owner);
     WinDestroyWindow(owner);  // while the recording it keeps its messages in lasts
     EXPECT_EQ(recording.received(WM_HELP).size(), 1u);
     EXPECT_EQ(result, ULONG{MBID_CANCEL});
 }
 
 TEST_F(MessageBox, ClosingTheFrameIsLikeCancelOrElseTheDefault) {
-    const std::vector<std::pair<ULONG, ULONG>> cases{
-        {MB_OKCANCEL, MBID_CANCEL}, {MB_YESNOCANCEL | MB_DEFBUTTON2, MBID_CANCEL}, {MB_OK, MBID_OK},
-        {MB_YESNO | MB_DEFBUTTON2, MBID_NO}};
+    const std::vector<std::pair<ULONG, ULONG>> cases{{MB_OKCANCEL, MBID_CANCEL},
+                                                     {MB_YESNOCANCEL | MB_DEFBUTTON2, MBID_CANCEL},
+                                                     {MB_OK, MBID_OK},
+                                                     {MB_YESNO | MB_DEFBUTTON2, MBID_NO}};
     for (const auto& [style, expected] : cases) {
         SCOPED_TRACE(testing::Message() << "style 0x" << std::hex << style);
         const ULONG result = run(style, [] {
@@ -449,15 +474,18 @@ TEST_F(MessageBox, ApplicationModalDisablesTheOwnersFrameAndGivesTheFocusBack) {
     bool enabled_during = true;
     HWND frame = NULLHANDLE, box_owner = NULLHANDLE, sysmodal = NULLHANDLE;
     SWP box{}, owner{};
-    const ULONG result = run(MB_YESNO | MB_ICONQUESTION, [&] {
-        enabled_during = WinIsWindowEnabled(owner_frame) != FALSE;
-        frame = box_frame();
-        box_owner = WinQueryWindow(frame, QW_OWNER);
-        sysmodal = WinQuerySysModalWindow(HWND_DESKTOP);
-        WinQueryWindowPos(frame, &box);
-        WinQueryWindowPos(owner_frame, &owner);
-        type({letter('y')});
-    }, inner);
+    const ULONG result = run(
+        MB_YESNO | MB_ICONQUESTION,
+        [&] {
+            enabled_during = WinIsWindowEnabled(owner_frame) != FALSE;
+            frame = box_frame();
+            box_owner = WinQueryWindow(frame, QW_OWNER);
+            sysmodal = WinQuerySysModalWindow(HWND_DESKTOP);
+            WinQueryWindowPos(frame, &box);
+            WinQueryWindowPos(owner_frame, &owner);
+            type({letter('y')});
+        },
+        inner);
     EXPECT_EQ(result, ULONG{MBID_YES});
     EXPECT_FALSE(enabled_during);
     EXPECT_EQ(box_owner, inner);
@@ -500,7 +528,8 @@ TEST_F(MessageBox, OnlyAMoveableBoxMoves) {
             WinSendMsg(frame, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_RIGHT));
             WinSendMsg(frame, WM_CHAR, MPFROMSH2CH(KC_VIRTUALKEY, 1, 0), MPFROM2SHORT(0, VK_ENTER));
             WinQueryWindowPos(frame, &after);
-            WinPostMsg(box_client(), WM_COMMAND, MPFROMSHORT(MBID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+            WinPostMsg(box_client(), WM_COMMAND, MPFROMSHORT(MBID_OK),
+                       MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
         });
         if (moveable) {
             EXPECT_GT(after.x, before.x);
@@ -516,8 +545,20 @@ TEST_F(MessageBox, LongTextIsWrappedAndTheBoxSizedToIt) {
     std::string long_text;
     for (int i = 0; i < 60; ++i) long_text += "word ";
     SWP short_box{}, long_box{};
-    run(MB_OK, [&] { WinQueryWindowPos(box_frame(), &short_box); type({kEnter}); }, HWND_DESKTOP, word_text.c_str());
-    run(MB_OK, [&] { WinQueryWindowPos(box_frame(), &long_box); type({kEnter}); }, HWND_DESKTOP, long_text.c_str());
+    run(
+        MB_OK,
+        [&] {
+            WinQueryWindowPos(box_frame(), &short_box);
+            type({kEnter});
+        },
+        HWND_DESKTOP, word_text.c_str());
+    run(
+        MB_OK,
+        [&] {
+            WinQueryWindowPos(box_frame(), &long_box);
+            type({kEnter});
+        },
+        HWND_DESKTOP, long_text.c_str());
     EXPECT_GT(long_box.cy, short_box.cy + 40) << "several lines";
     EXPECT_LT(long_box.cx, WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN) / 2) << "wrapped, not one long line";
     EXPECT_GE(long_box.cx, short_box.cx);
@@ -530,7 +571,12 @@ TEST_F(MessageBox, TheBoxIsWideEnoughForItsCaption) {
     WinDrawText(hps, -1, caption, &extent, SYSCLR_TITLETEXT, SYSCLR_ACTIVETITLE, DT_QUERYEXTENT);
     WinReleasePS(hps);
     SWP title{};
-    run(MB_OK, [&] { WinQueryWindowPos(WinWindowFromID(box_frame(), FID_TITLEBAR), &title); type({kEnter}); },
+    run(
+        MB_OK,
+        [&] {
+            WinQueryWindowPos(WinWindowFromID(box_frame(), FID_TITLEBAR), &title);
+            type({kEnter});
+        },
         HWND_DESKTOP, "Hi", caption);
     EXPECT_GT(title.cx, extent.xRight - extent.xLeft) << "the title bar shows the whole caption";
 }
@@ -539,7 +585,8 @@ TEST_F(MessageBox, BadCallsGiveError) {
     EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, nullptr, "Caption", 1, MB_OK), ULONG{MBID_ERROR});
     EXPECT_EQ(g_probe.box_calls, 0) << "no loop ran";
     ULONG from_thread = 0;
-    std::thread no_queue([&] { from_thread = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "c", 1, MB_OK); });
+    std::thread no_queue(
+        [&] { from_thread = WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "c", 1, MB_OK); });
     no_queue.join();
     EXPECT_EQ(from_thread, ULONG{MBID_ERROR}) << "a thread without a message queue";
 }
@@ -551,7 +598,8 @@ ULONG screen_pixel(LONG x, LONG y) {
     cairo_surface_t* screen = compositor.screen();
     cairo_surface_flush(screen);
     const int row = static_cast<int>(compositor.height() - 1 - y);
-    const unsigned char* data = cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
+    const unsigned char* data =
+        cairo_image_surface_get_data(screen) + row * cairo_image_surface_get_stride(screen);
     return reinterpret_cast<const std::uint32_t*>(data)[x] & 0xFFFFFFu;
 }
 
@@ -571,27 +619,32 @@ int pixels_of_color_left(HWND client, LONG cx, ULONG rgb) {
 TEST_F(MessageBox, IconKindsShowAndCanBeShot) {
     const char* path = std::getenv("MSGBOX_PNG");
     // Each icon's ground colour, and a colour it must not show (another icon's ground).
-    const std::vector<std::tuple<ULONG, LONG, LONG>> cases{
-        {MB_ICONQUESTION, CLR_DARKBLUE, CLR_YELLOW}, {MB_ICONEXCLAMATION, CLR_YELLOW, CLR_RED},
-        {MB_ICONASTERISK, CLR_BLUE, CLR_DARKBLUE}, {MB_ICONHAND, CLR_RED, CLR_YELLOW}};
+    const std::vector<std::tuple<ULONG, LONG, LONG>> cases{{MB_ICONQUESTION, CLR_DARKBLUE, CLR_YELLOW},
+                                                           {MB_ICONEXCLAMATION, CLR_YELLOW, CLR_RED},
+                                                           {MB_ICONASTERISK, CLR_BLUE, CLR_DARKBLUE},
+                                                           {MB_ICONHAND, CLR_RED, CLR_YELLOW}};
     for (const auto& [icon, ground, other] : cases) {
         SCOPED_TRACE(testing::Message() << "icon 0x" << std::hex << icon);
         int ground_pixels = 0, other_pixels = 0;
         ULONG in_icon_static = 0;
-        const ULONG result = run(icon | MB_YESNOCANCEL | MB_MOVEABLE, [&] {
-            const HWND client = box_client();
-            WinUpdateWindow(box_frame());
-            ground_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(ground));
-            other_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(other));
-            // Near the bottom of the icon, in the middle: its ground in every kind.
-            POINTL point{16, 2};
-            WinMapWindowPoints(WinWindowFromID(client, MBID_ICON), HWND_DESKTOP, &point, 1);
-            in_icon_static = screen_pixel(point.x, point.y);
-            if (path != nullptr && icon == MB_ICONEXCLAMATION) {
-                EXPECT_TRUE(pm::core::Compositor::instance().write_png(path));
-            }
-            type({letter('n')});
-        }, HWND_DESKTOP, "The document has changed. Do you want to save the changes before the window is closed?");
+        const ULONG result = run(
+            icon | MB_YESNOCANCEL | MB_MOVEABLE,
+            [&] {
+                const HWND client = box_client();
+                WinUpdateWindow(box_frame());
+                ground_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(ground));
+                other_pixels = pixels_of_color_left(client, 48, pm::gfx::rgb_of(other));
+                // Near the bottom of the icon, in the middle: its ground in every kind.
+                POINTL point{16, 2};
+                WinMapWindowPoints(WinWindowFromID(client, MBID_ICON), HWND_DESKTOP, &point, 1);
+                in_icon_static = screen_pixel(point.x, point.y);
+                if (path != nullptr && icon == MB_ICONEXCLAMATION) {
+                    EXPECT_TRUE(pm::core::Compositor::instance().write_png(path));
+                }
+                type({letter('n')});
+            },
+            HWND_DESKTOP,
+            "The document has changed. Do you want to save the changes before the window is closed?");
         EXPECT_EQ(result, ULONG{MBID_NO});
         EXPECT_GT(ground_pixels, 200) << "a filled icon";
         EXPECT_EQ(other_pixels, 0);

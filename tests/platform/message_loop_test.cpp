@@ -1,6 +1,7 @@
 // Message queues and the message loop: posting, order, filters, hooks, timers on the virtual
 // clock, blocking and waking, and handle checks.
 #include <gtest/gtest.h>
+#include <pm/pm.h>
 #include <pthread.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,8 +18,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include <pm/pm.h>
 
 #include "core/clock.h"
 #include "core/thread_state.h"
@@ -108,7 +107,7 @@ MRESULT test_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 class MessageLoop : public PlatformTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_EQ(Clock::mode(), ClockMode::virtual_time) << "run with PM_DISPLAY=headless";
@@ -117,8 +116,8 @@ protected:
     }
 
     HWND make_window(HWND parent = HWND_DESKTOP) {
-        const HWND hwnd = WinCreateWindow(parent, kClass, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                          nullptr);
+        const HWND hwnd =
+            WinCreateWindow(parent, kClass, "", 0, 0, 0, 100, 100, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
         EXPECT_NE(hwnd, NULLHANDLE);
         return hwnd;
     }
@@ -142,8 +141,8 @@ TEST(MessageQueue, FullQueueRefusesPostsAndLosesNothing) {
     Session session(3);
     ASSERT_NE(session.hmq, NULLHANDLE);
     ASSERT_TRUE(WinRegisterClass(session.hab, kClass, test_window_proc, 0, 0));
-    const HWND hwnd = WinCreateWindow(HWND_DESKTOP, kClass, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr,
-                                      nullptr);
+    const HWND hwnd =
+        WinCreateWindow(HWND_DESKTOP, kClass, "", 0, 0, 0, 10, 10, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
     ASSERT_NE(hwnd, NULLHANDLE);
 
     // Window-less and window posts share the one ring.
@@ -274,8 +273,8 @@ TEST_P(MessageFilters, TakeOnlyWhatTheFilterNamesAndLeaveTheRestInOrder) {
         char window;  // 0: window-less
         ULONG msg;
     };
-    const std::vector<Post> posts{{'P', kU1}, {0, kU2}, {'G', kU3}, {'O', kU1},
-                                  {'C', kU2}, {'P', kU3}, {0, kU1}, {'G', kU2}};
+    const std::vector<Post> posts{{'P', kU1}, {0, kU2},   {'G', kU3}, {'O', kU1},
+                                  {'C', kU2}, {'P', kU3}, {0, kU1},   {'G', kU2}};
     for (std::size_t i = 0; i < posts.size(); ++i) {
         const MPARAM tag = MPFROMLONG(i + 1);
         ASSERT_TRUE(posts[i].window != 0 ? WinPostMsg(windows[posts[i].window], posts[i].msg, tag, MPVOID)
@@ -342,7 +341,7 @@ BOOL self_releasing_hook(HAB hab, PQMSG pqmsg, ULONG arg) {
 }
 
 class Hooks : public MessageLoop {
-protected:
+  protected:
     void SetUp() override {
         MessageLoop::SetUp();
         g_hook_calls.clear();
@@ -367,9 +366,9 @@ TEST_F(Hooks, InputHookSeesEveryMessageWithTheRemoveFlag) {
     ASSERT_TRUE(WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0));
     EXPECT_EQ(qmsg.msg, ULONG{WM_TIMER});
     EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'A', kU1, NULLHANDLE, PM_NOREMOVE},
-                                                  {'A', kU1, NULLHANDLE, PM_REMOVE},
-                                                  {'A', kU2, hwnd, PM_REMOVE},
-                                                  {'A', WM_TIMER, hwnd, PM_REMOVE}}));
+                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
+                                                   {'A', kU2, hwnd, PM_REMOVE},
+                                                   {'A', WM_TIMER, hwnd, PM_REMOVE}}));
 }
 
 struct DiscardCase {
@@ -395,9 +394,9 @@ TEST_P(HookDiscards, DiscardedMessagesNeverComeOut) {
     ASSERT_TRUE(c.get_msg ? WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)
                           : WinPeekMsg(hab, &qmsg, NULLHANDLE, 0, 0, c.fl));
     EXPECT_EQ(tag_of(qmsg), 3u);
-    EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'A', kDiscard, NULLHANDLE, c.fl},
-                                                  {'A', kDiscard, hwnd, c.fl},
-                                                  {'A', kU1, hwnd, c.fl}}));
+    EXPECT_EQ(g_hook_calls,
+              (std::vector<HookCall>{
+                  {'A', kDiscard, NULLHANDLE, c.fl}, {'A', kDiscard, hwnd, c.fl}, {'A', kU1, hwnd, c.fl}}));
 
     // The discarded ones are gone from the queue, also after a mere peek.
     g_hook_calls.clear();
@@ -414,7 +413,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HookDiscards,
                          ::testing::Values(DiscardCase{"GetMsg", true, PM_REMOVE},
                                            DiscardCase{"PeekRemove", false, PM_REMOVE},
                                            DiscardCase{"PeekNoRemove", false, PM_NOREMOVE}),
-                         [](const ::testing::TestParamInfo<DiscardCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DiscardCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(Hooks, TimerDiscardedOnPeekWaitsForItsNextTick) {
     const HWND hwnd = make_window();
@@ -444,8 +445,8 @@ TEST_F(Hooks, NewestHookRunsFirstAndTrueStopsTheChain) {
 
     EXPECT_EQ(tags_of(take_all(hab)), std::vector<ULONG>{0});
     EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'B', kU1, NULLHANDLE, PM_REMOVE},
-                                                  {'A', kU1, NULLHANDLE, PM_REMOVE},
-                                                  {'B', kU2, NULLHANDLE, PM_REMOVE}}));
+                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
+                                                   {'B', kU2, NULLHANDLE, PM_REMOVE}}));
 }
 
 TEST_F(Hooks, HookMayReleaseItselfAndReleasingAnUnknownHookFails) {
@@ -457,8 +458,8 @@ TEST_F(Hooks, HookMayReleaseItselfAndReleasingAnUnknownHookFails) {
     EXPECT_EQ(take_all(hab).size(), 2u);
     EXPECT_TRUE(g_self_release_result);
     EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'S', kU1, NULLHANDLE, PM_REMOVE},
-                                                  {'A', kU1, NULLHANDLE, PM_REMOVE},
-                                                  {'A', kU2, NULLHANDLE, PM_REMOVE}}));
+                                                   {'A', kU1, NULLHANDLE, PM_REMOVE},
+                                                   {'A', kU2, NULLHANDLE, PM_REMOVE}}));
 
     EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&self_releasing_hook), NULLHANDLE));
     EXPECT_FALSE(WinReleaseHook(hab, hmq, HK_INPUT, as_pfn(&recording_hook<'B'>), NULLHANDLE));
@@ -483,7 +484,7 @@ TEST_F(Hooks, MessageFilterHookRunsOnlyForCallMsgFilter) {
     qmsg.msg = kDiscard;
     EXPECT_TRUE(WinCallMsgFilter(hab, &qmsg, MSGF_MESSAGEBOX));
     EXPECT_EQ(g_hook_calls, (std::vector<HookCall>{{'F', kU1, hwnd, MSGF_DIALOGBOX},
-                                                  {'F', kDiscard, hwnd, MSGF_MESSAGEBOX}}));
+                                                   {'F', kDiscard, hwnd, MSGF_MESSAGEBOX}}));
 
     ASSERT_TRUE(WinReleaseHook(hab, hmq, HK_MSGFILTER, as_pfn(&recording_hook<'F'>), NULLHANDLE));
     g_hook_calls.clear();
@@ -518,8 +519,9 @@ TEST_F(Timers, TwoTimersComeInTheOrderOfTheirDueTimes) {
     for (int t = 100; t <= 1500; t += 100) {
         for (const ULONG id : ticks_after(100ms)) fired.emplace_back(t, id);
     }
-    EXPECT_EQ(fired, (std::vector<std::pair<int, ULONG>>{
-                         {300, 3}, {500, 5}, {600, 3}, {900, 3}, {1000, 5}, {1200, 3}, {1500, 5}, {1500, 3}}));
+    EXPECT_EQ(fired,
+              (std::vector<std::pair<int, ULONG>>{
+                  {300, 3}, {500, 5}, {600, 3}, {900, 3}, {1000, 5}, {1200, 3}, {1500, 5}, {1500, 3}}));
 }
 
 TEST_F(Timers, LateThreadGetsOneTickAndTheTimerKeepsItsNominalTimes) {
@@ -529,7 +531,7 @@ TEST_F(Timers, LateThreadGetsOneTickAndTheTimerKeepsItsNominalTimes) {
     EXPECT_EQ(ticks_after(699ms), Ids{});  // 3199
     EXPECT_EQ(ticks_after(1ms), Ids{1});   // 3200
     EXPECT_EQ(ticks_after(799ms), Ids{});
-    EXPECT_EQ(ticks_after(1ms), Ids{1});   // 4000
+    EXPECT_EQ(ticks_after(1ms), Ids{1});  // 4000
 }
 
 TEST_F(Timers, RestartingAnIdReplacesTheTimer) {
@@ -537,9 +539,9 @@ TEST_F(Timers, RestartingAnIdReplacesTheTimer) {
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 800), 1u);
     Clock::advance(400ms);
     ASSERT_EQ(WinStartTimer(hab, hwnd, 1, 300), 1u);
-    EXPECT_EQ(ticks_after(299ms), Ids{});  // 699
-    EXPECT_EQ(ticks_after(1ms), Ids{1});   // 700: 300 ms after the restart
-    EXPECT_EQ(ticks_after(100ms), Ids{});  // 800: the first period is gone
+    EXPECT_EQ(ticks_after(299ms), Ids{});   // 699
+    EXPECT_EQ(ticks_after(1ms), Ids{1});    // 700: 300 ms after the restart
+    EXPECT_EQ(ticks_after(100ms), Ids{});   // 800: the first period is gone
     EXPECT_EQ(ticks_after(200ms), Ids{1});  // 1000
 }
 
@@ -579,14 +581,15 @@ TEST_F(Timers, WindowLessTimerGetsASystemIdAndPostsWindowLessTicks) {
 
 // A thread with its own queue that makes one WinGetMsg call and reports what it returned.
 class Receiver {
-public:
+  public:
     struct Outcome {
         BOOL more;
         QMSG qmsg;
     };
 
     explicit Receiver(std::function<void(HAB)> prepare = {}, ULONG first = 0, ULONG last = 0)
-        : outcome_(promise_.get_future()), thread_([this, prepare, first, last] { run(prepare, first, last); }) {
+        : outcome_(promise_.get_future()),
+          thread_([this, prepare, first, last] { run(prepare, first, last); }) {
         ready_.wait();
     }
     ~Receiver() {
@@ -598,7 +601,9 @@ public:
 
     HMQ hmq() const { return hmq_; }
     TID tid() const { return tid_; }
-    bool wait_until_asleep() { return wait_until([this] { return is_asleep(*state_); }); }
+    bool wait_until_asleep() {
+        return wait_until([this] { return is_asleep(*state_); });
+    }
     bool finished_within(std::chrono::milliseconds limit) const {
         return outcome_.wait_for(limit) == std::future_status::ready;
     }
@@ -613,7 +618,7 @@ public:
         return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
     }
 
-private:
+  private:
     void run(const std::function<void(HAB)>& prepare, ULONG first, ULONG last) {
         Session session;
         if (prepare) prepare(session.hab);
@@ -666,21 +671,21 @@ TEST(BlockedGetMsg, WakesWhenAnotherThreadAdvancesTheVirtualClockPastItsTimer) {
 
 // Selects a clock for one test and restores the one before.
 class ClockChoice {
-public:
+  public:
     explicit ClockChoice(ClockMode mode) : before_(chosen_clock()) { Clock::select(mode); }
     ~ClockChoice() { Clock::select(before_); }
     ClockChoice(const ClockChoice&) = delete;
     ClockChoice& operator=(const ClockChoice&) = delete;
 
-private:
+  private:
     ClockMode before_;
 };
 
 struct IdleCase {
     const char* name;
     ClockMode clock;
-    ULONG timer_ms;      // a window-less timer, 0 for none
-    bool timer_is_due;    // the clock is moved past the timer before waiting
+    ULONG timer_ms;     // a window-less timer, 0 for none
+    bool timer_is_due;  // the clock is moved past the timer before waiting
     ULONG first, last;  // the WinGetMsg filter; it always takes WM_QUIT
 };
 
@@ -719,7 +724,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, IdleGetMsg,
     ::testing::Values(IdleCase{"NothingDue", ClockMode::virtual_time, 0, false, 0, 0},
                       IdleCase{"FarTimerOnMonotonicClock", ClockMode::monotonic, 60'000, false, 0, 0},
-                      IdleCase{"DueTimerOutsideTheFilter", ClockMode::virtual_time, 10, true, WM_QUIT, WM_QUIT}),
+                      IdleCase{"DueTimerOutsideTheFilter", ClockMode::virtual_time, 10, true, WM_QUIT,
+                               WM_QUIT}),
     [](const ::testing::TestParamInfo<IdleCase>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------------------------

@@ -45,7 +45,9 @@ RECTL to_desktop(HWND hwnd, RECTL rect) {
     WinMapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINTL*>(&rect), 2);
     return rect;
 }
-POINTL middle(const RECTL& rect) { return POINTL{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2}; }
+POINTL middle(const RECTL& rect) {
+    return POINTL{(rect.xLeft + rect.xRight) / 2, (rect.yBottom + rect.yTop) / 2};
+}
 
 class Notebook : public PlatformTest {
   protected:
@@ -84,7 +86,8 @@ class Notebook : public PlatformTest {
     LONG send(ULONG msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID) const {
         return static_cast<LONG>(LONGFROMMR(WinSendMsg(book, msg, mp1, mp2)));
     }
-    ULONG insert(USHORT style = BKA_STATUSTEXTON | BKA_TEXT, USHORT place = BKA_LAST, ULONG next_to = 0) const {
+    ULONG insert(USHORT style = BKA_STATUSTEXTON | BKA_TEXT, USHORT place = BKA_LAST,
+                 ULONG next_to = 0) const {
         return send(BKM_INSERTPAGE, MPFROMLONG(next_to), MPFROM2SHORT(style | BKA_AUTOPAGESIZE, place));
     }
     ULONG page_id(USHORT which, ULONG from = 0) const {
@@ -94,7 +97,8 @@ class Notebook : public PlatformTest {
     // Every page id from first to last, as BKA_FIRST and BKA_NEXT walk them.
     std::vector<ULONG> ids() const {
         std::vector<ULONG> out;
-        for (ULONG id = page_id(BKA_FIRST); id != 0 && out.size() < 100; id = page_id(BKA_NEXT, id)) out.push_back(id);
+        for (ULONG id = page_id(BKA_FIRST); id != 0 && out.size() < 100; id = page_id(BKA_NEXT, id))
+            out.push_back(id);
         return out;
     }
     std::string tab_text(ULONG page, ULONG size = 64) const {
@@ -107,8 +111,8 @@ class Notebook : public PlatformTest {
     ULONG page_with_window(const char* tab, HWND* window, USHORT style = BKA_STATUSTEXTON | BKA_TEXT) {
         const ULONG page = insert(style);
         send(BKM_SETTABTEXT, MPFROMLONG(page), MPFROMP(tab));
-        *window = WinCreateWindow(book, test_support::kCanvasClass, "", 0, 0, 0, 30, 30, book, HWND_TOP, 0, nullptr,
-                                  nullptr);
+        *window = WinCreateWindow(book, test_support::kCanvasClass, "", 0, 0, 0, 30, 30, book, HWND_TOP, 0,
+                                  nullptr, nullptr);
         send(BKM_SETPAGEWINDOWHWND, MPFROMLONG(page), MPFROMHWND(*window));
         return page;
     }
@@ -201,7 +205,8 @@ TEST_F(Notebook, PageDataAndTextsAreKeptAndCopied) {
         LONG length;
         std::string text;
     };
-    for (const Case& c : std::vector<Case>{{64, 8, "~Colours"}, {4, 3, "~Co"}, {1, 0, ""}, {0, 8, "untouched"}}) {
+    for (const Case& c :
+         std::vector<Case>{{64, 8, "~Colours"}, {4, 3, "~Co"}, {1, 0, ""}, {0, 8, "untouched"}}) {
         SCOPED_TRACE(c.size);
         char buffer[64] = "untouched";
         BOOKTEXT text{buffer, c.size};
@@ -349,8 +354,8 @@ TEST_F(Notebook, TopPageWindowIsShownAndSizedOthersHidden) {
 
 TEST_F(Notebook, PageWindowOfAnotherParentIsLeftAlone) {
     const ULONG p1 = insert(), p2 = insert();
-    const HWND elsewhere = track(WinCreateWindow(owner, test_support::kCanvasClass, "", WS_VISIBLE, 5, 5, 10, 10,
-                                                 owner, HWND_TOP, 0, nullptr, nullptr));
+    const HWND elsewhere = track(WinCreateWindow(owner, test_support::kCanvasClass, "", WS_VISIBLE, 5, 5, 10,
+                                                 10, owner, HWND_TOP, 0, nullptr, nullptr));
     EXPECT_EQ(send(BKM_SETPAGEWINDOWHWND, MPFROMLONG(p2), MPFROMHWND(elsewhere)), TRUE);
     send(BKM_TURNTOPAGE, MPFROMLONG(p2));
     send(BKM_TURNTOPAGE, MPFROMLONG(p1));
@@ -448,7 +453,8 @@ TEST_F(Notebook, TabsShowTheirTextOrBitmapAndTheStatusLineItsText) {
     pump();
     Compositor::instance().write_png("/tmp/notebook.png");
 
-    const test_support::Box bitmap = test_support::pixels_box(tab_on_desktop(2), [](std::uint32_t p) { return p == kTabBitmapRgb; });
+    const test_support::Box bitmap =
+        test_support::pixels_box(tab_on_desktop(2), [](std::uint32_t p) { return p == kTabBitmapRgb; });
     EXPECT_EQ(bitmap.x1 - bitmap.x0, 16) << bitmap;
     EXPECT_EQ(bitmap.y1 - bitmap.y0, 12) << bitmap;
     const auto dark = [](std::uint32_t p) { return p == rgb(SYSCLR_WINDOWTEXT); };
@@ -457,7 +463,8 @@ TEST_F(Notebook, TabsShowTheirTextOrBitmapAndTheStatusLineItsText) {
     const RECTL status = to_desktop(book, layout().status);
     EXPECT_FALSE(test_support::pixels_box(status, dark).empty()) << "the top page's status text";
     const RECTL page = to_desktop(book, layout().page);
-    EXPECT_EQ(test_support::screen_pixel(middle(page).x, middle(page).y), static_cast<std::uint32_t>(test_support::kCanvasRgb))
+    EXPECT_EQ(test_support::screen_pixel(middle(page).x, middle(page).y),
+              static_cast<std::uint32_t>(test_support::kCanvasRgb))
         << "the page window fills the page area";
     EXPECT_EQ(test_support::screen_pixel(status.xRight - 1, middle(status).y), rgb(SYSCLR_BUTTONMIDDLE));
 

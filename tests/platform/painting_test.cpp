@@ -1,9 +1,8 @@
 // Painting: when WM_PAINT comes and what it covers, sync-paint windows, clipping of siblings and
 // children checked in the composed screen's pixels, top-level windows uncovered without a
 // repaint, moved children, and a screenshot of a small window tree.
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <atomic>
@@ -318,7 +317,10 @@ TEST_F(Painting, BeginPaintGivesTheBoundingBoxAndClipsToWhatWaited) {
     // The window is 200 x 100.
     const std::vector<UpdateCase> cases = {
         {"one rectangle", {{10, 10, 20, 20}}, {10, 10, 20, 20}, {{10, 10}, {19, 19}}, {{20, 20}, {9, 15}}},
-        {"two rectangles", {{10, 10, 20, 20}, {50, 40, 60, 70}}, {10, 10, 60, 70}, {{15, 15}, {55, 69}},
+        {"two rectangles",
+         {{10, 10, 20, 20}, {50, 40, 60, 70}},
+         {10, 10, 60, 70},
+         {{15, 15}, {55, 69}},
          {{30, 30}, {15, 50}, {60, 40}}},
         {"partly outside the window", {{190, 90, 250, 150}}, {190, 90, 200, 100}, {{199, 99}}, {{189, 89}}},
     };
@@ -423,8 +425,8 @@ TEST_F(Painting, OverlappingSiblingsClipWhenTheyHaveClipSiblings) {
         compose();
         EXPECT_EQ(screen_pixel(px + 130, py + 90), c.overlap_after_lower_repaints);
         EXPECT_EQ(screen_pixel(px + 100, py + 60), c.overlap_after_lower_repaints);  // overlap's corner
-        EXPECT_EQ(screen_pixel(px + 99, py + 90), ULONG{kRed});                     // just left of it
-        EXPECT_EQ(screen_pixel(px + 171, py + 90), ULONG{kBlue});                   // right of the lower one
+        EXPECT_EQ(screen_pixel(px + 99, py + 90), ULONG{kRed});                      // just left of it
+        EXPECT_EQ(screen_pixel(px + 171, py + 90), ULONG{kBlue});                    // right of the lower one
         EXPECT_EQ(screen_pixel(px + 50, py + 50), ULONG{kRed});
         EXPECT_EQ(screen_pixel(px + 200, py + 140), ULONG{kBlue});
         EXPECT_EQ(screen_pixel(px + 280, py + 30), ULONG{kParentRgb});
@@ -663,14 +665,16 @@ TEST_F(Screenshot, SmallWindowTreeLooksAsDrawn) {
     make(window, 0, 178, 320, 22, [](HPS hps, RECTL all) {
         EXPECT_TRUE(WinFillRect(hps, &all, SYSCLR_ACTIVETITLE));
         EXPECT_GT(WinDrawText(hps, -1, "Nelk", &all, SYSCLR_ACTIVETITLETEXT, SYSCLR_ACTIVETITLE,
-                              DT_CENTER | DT_VCENTER), 0);
+                              DT_CENTER | DT_VCENTER),
+                  0);
     });
     make(window, 20, 90, 130, 70, [](HPS hps, RECTL all) {
         EXPECT_TRUE(WinDrawBorder(hps, &all, 2, 2, CLR_BLACK, CLR_WHITE, DB_PATCOPY | DB_INTERIOR));
     });
     make(window, 20, 20, 280, 50, [](HPS hps, RECTL all) {
         EXPECT_GT(WinDrawText(hps, -1, "Hello, old desktop", &all, CLR_BLACK, CLR_PALEGRAY,
-                              DT_LEFT | DT_VCENTER | DT_ERASERECT), 0);
+                              DT_LEFT | DT_VCENTER | DT_ERASERECT),
+                  0);
     });
     ASSERT_NO_FATAL_FAILURE(paint_all());
 

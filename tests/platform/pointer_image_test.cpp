@@ -37,15 +37,15 @@ ByteVector hand_made_pointer() {
     const std::vector<std::uint32_t> xor_mask = {0, 1, 0, 1, 1, 1, 1, 1};
     const std::vector<std::uint32_t> colours = {0, 0, 1, 2, 3, 3, 3, 3};
     ByteVector file;
-    test_support::append_images(
-        file, test_support::colour_pointer(4, 2, and_mask, xor_mask, 4, {0, kRed, kGreen, kBlue}, colours, 1, 0));
+    test_support::append_images(file, test_support::colour_pointer(4, 2, and_mask, xor_mask, 4,
+                                                                   {0, kRed, kGreen, kBlue}, colours, 1, 0));
     return file;
 }
 
 using Kind = pm::core::PointerPixel;
 
 class PointerImageTest : public test_support::PlatformTest {
-protected:
+  protected:
     void TearDown() override {
         WinSetPointer(HWND_DESKTOP, SPTR_ARROW);
         PlatformTest::TearDown();
@@ -62,7 +62,8 @@ protected:
     }
 
     // A cx by cy bitmap of the ground colour with hptr drawn at (x, y) with fs.
-    static HBITMAP drawn(HPOINTER hptr, LONG x, LONG y, ULONG fs, LONG cx = 8, LONG cy = 6, BOOL* result = nullptr) {
+    static HBITMAP drawn(HPOINTER hptr, LONG x, LONG y, ULONG fs, LONG cx = 8, LONG cy = 6,
+                         BOOL* result = nullptr) {
         const std::vector<ULONG> ground(static_cast<std::size_t>(cx * cy), kGround);
         const HBITMAP hbm = GpiCreateBitmapFromPixels(cx, cy, ground.data());
         const HPS hps = pm::gfx::create_bitmap_presentation_space(hbm);
@@ -83,11 +84,13 @@ TEST_F(PointerImageTest, MaskIsAndRowsThenXorRowsEachFromTheBottomUp) {
     EXPECT_EQ(image->cy, 2);
     EXPECT_EQ(image->hot_spot.x, 1);
     EXPECT_EQ(image->hot_spot.y, 0);
-    EXPECT_EQ(image->pixels, (std::vector<Kind>{Kind::kTransparent, Kind::kInverted, Kind::kColour, Kind::kColour,
-                                                Kind::kColour, Kind::kColour, Kind::kColour, Kind::kColour}));
+    EXPECT_EQ(image->pixels,
+              (std::vector<Kind>{Kind::kTransparent, Kind::kInverted, Kind::kColour, Kind::kColour,
+                                 Kind::kColour, Kind::kColour, Kind::kColour, Kind::kColour}));
     for (std::size_t at : {2u, 3u, 4u, 7u}) {
         SCOPED_TRACE(at);
-        EXPECT_EQ(image->colours[at], (std::vector<std::uint32_t>{0, 0, kRed, kGreen, kBlue, kBlue, kBlue, kBlue}[at]));
+        EXPECT_EQ(image->colours[at],
+                  (std::vector<std::uint32_t>{0, 0, kRed, kGreen, kBlue, kBlue, kBlue, kBlue}[at]));
     }
     EXPECT_TRUE(WinDestroyPointer(hptr));
 }
@@ -108,7 +111,9 @@ TEST_F(PointerImageTest, DrawPointerShowsColourInvertsAndLetsTheGroundThrough) {
     const std::vector<Case> cases = {
         {"normal", DP_NORMAL, {kGround, kInvertedGround, kRed, kGreen}, {kBlue, kBlue, kBlue, kBlue}},
         {"halftoned", DP_HALFTONED, {kGround, kGround, kRed, kGround}, {kGround, kBlue, kGround, kBlue}},
-        {"inverted", DP_INVERTED, {kGround, kInvertedGround, kRed ^ 0xFFFFFFu, kGreen ^ 0xFFFFFFu},
+        {"inverted",
+         DP_INVERTED,
+         {kGround, kInvertedGround, kRed ^ 0xFFFFFFu, kGreen ^ 0xFFFFFFu},
          {kBlue ^ 0xFFFFFFu, kBlue ^ 0xFFFFFFu, kBlue ^ 0xFFFFFFu, kBlue ^ 0xFFFFFFu}},
     };
     for (const Case& c : cases) {
@@ -189,7 +194,8 @@ TEST_F(PointerImageTest, MonochromePointersAreBlackAndWhite) {
     for (const char* type : {"IC", "PT"}) {
         SCOPED_TRACE(type);
         // 3 by 1: AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 1 inverts.
-        ByteVector file = test_support::bitmap_file(Image{{type[0], type[1]}, 3, 2, 1, {0, 0xFFFFFF}, {0, 0, 1, 0, 1, 1}});
+        ByteVector file =
+            test_support::bitmap_file(Image{{type[0], type[1]}, 3, 2, 1, {0, 0xFFFFFF}, {0, 0, 1, 0, 1, 1}});
         const ModuleResources module(resource_file({{RT_POINTER, 1, file}}));
         const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 1);
         ASSERT_NE(hptr, NULLHANDLE);
@@ -207,8 +213,8 @@ TEST_F(PointerImageTest, AnArrayGivesThePointerForThisScreen) {
         const std::vector<std::uint32_t> zeros(4, 0);
         return test_support::colour_pointer(2, 2, zeros, zeros, 24, {}, std::vector<std::uint32_t>(4, rgb));
     };
-    const ModuleResources module(
-        resource_file({{RT_POINTER, 1, test_support::bitmap_array({{0, 0, solid(kRed)}, {1024, 768, solid(kGreen)}})}}));
+    const ModuleResources module(resource_file(
+        {{RT_POINTER, 1, test_support::bitmap_array({{0, 0, solid(kRed)}, {1024, 768, solid(kGreen)}})}}));
     const HPOINTER hptr = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 1);
     ASSERT_NE(hptr, NULLHANDLE);
     EXPECT_EQ(pm::core::pointer_image(hptr)->colours[0], kGreen);
@@ -239,7 +245,8 @@ TEST_F(PointerImageTest, MalformedPointersGiveNothing) {
         {"a mask of odd height", pointer(1, 3, 'C', 2)},
         {"a colour image of another width", pointer(1, 4, 'C', 3)},
         {"a colour image of another type", pointer(1, 4, 'B', 2)},
-        {"a bitmap", test_support::bitmap_file(Image{{'B', 'M'}, 2, 4, 1, {}, std::vector<std::uint32_t>(8, 0)})},
+        {"a bitmap",
+         test_support::bitmap_file(Image{{'B', 'M'}, 2, 4, 1, {}, std::vector<std::uint32_t>(8, 0)})},
         {"truncated colour rows", ByteVector(good.begin(), good.end() - 1)},
         {"no colour image", ByteVector(good.begin(), good.begin() + 32)},
         {"empty", {}},

@@ -1,11 +1,12 @@
 // The pointer's shape and its drawing by the compositor.
+#include "core/pointer.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <cstdint>
 
 #include "core/compositor.h"
-#include "core/pointer.h"
 #include "support/platform_fixture.h"
 
 namespace {
@@ -25,9 +26,9 @@ class PointerTest : public test_support::PlatformTest {
         Compositor& compositor = Compositor::instance();
         compositor.flush();
         cairo_surface_t* screen = compositor.screen();
-        const unsigned char* row = cairo_image_surface_get_data(screen) +
-                                   static_cast<std::ptrdiff_t>(compositor.height() - 1 - y) *
-                                       cairo_image_surface_get_stride(screen);
+        const unsigned char* row =
+            cairo_image_surface_get_data(screen) +
+            static_cast<std::ptrdiff_t>(compositor.height() - 1 - y) * cairo_image_surface_get_stride(screen);
         return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu;
     }
 };
@@ -36,7 +37,8 @@ TEST_F(PointerTest, SystemPointersAreTheirOwnHandles) {
     for (const LONG id : {SPTR_ARROW, SPTR_TEXT, SPTR_WAIT, SPTR_SIZE, SPTR_CPTR}) {
         EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, id, FALSE), static_cast<HPOINTER>(id));
     }
-    for (const LONG id : {0, -1, SPTR_CPTR + 1, 0x10000}) EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, id, FALSE), 0u);
+    for (const LONG id : {0, -1, SPTR_CPTR + 1, 0x10000})
+        EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, id, FALSE), 0u);
 }
 
 TEST_F(PointerTest, SetPointerChangesTheShapeAndRefusesMadeUpHandles) {

@@ -1,8 +1,9 @@
 // Presentation parameters: setting and removing them, inheritance along the owner chain, the
 // two-attribute query and its colour-index flags, truncation, WM_PRESPARAMCHANGED, the blocks
 // given to WinCreateWindow, and handle checking.
-#include <gtest/gtest.h>
+#include "core/pres_params.h"
 
+#include <gtest/gtest.h>
 #include <pm/pm.h>
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "core/pres_params.h"
 #include "gfx/colors.h"
 #include "support/current_tid.h"
 #include "support/platform_fixture.h"
@@ -74,7 +74,8 @@ MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             g_notices.push_back({hwnd, LONGFROMMP(mp1), current_tid()});
             return nullptr;
         }
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -93,7 +94,8 @@ struct Answer {
 
 Answer query_long(HWND hwnd, ULONG id1, ULONG id2, ULONG fs = 0) {
     Answer answer;
-    answer.copied = WinQueryPresParam(hwnd, id1, id2, &answer.found_id, sizeof answer.value, &answer.value, fs);
+    answer.copied =
+        WinQueryPresParam(hwnd, id1, id2, &answer.found_id, sizeof answer.value, &answer.value, fs);
     return answer;
 }
 
@@ -204,7 +206,8 @@ TEST_F(PresParamTest, InheritsAlongTheOwnerChainOnly) {
         const HWND d = create_window(a, kRecording);
         const HWND e = top(HWND_DESKTOP);
         const std::map<Who, HWND> window{{A, a}, {B, b}, {C, cw}, {D, d}, {E, e}, {Desktop, HWND_DESKTOP}};
-        for (const auto& [who, value] : c.set) ASSERT_TRUE(set_long(window.at(who), PP_FOREGROUNDCOLOR, value));
+        for (const auto& [who, value] : c.set)
+            ASSERT_TRUE(set_long(window.at(who), PP_FOREGROUNDCOLOR, value));
 
         const Answer answer = query_long(window.at(c.asked), PP_FOREGROUNDCOLOR, 0, c.fs);
         if (c.expected) {
@@ -287,7 +290,13 @@ TEST_F(PresParamTest, TwoAttributesId1BeforeId2AndNearerBeforeFarther) {
         {"only id1 asked", {{C, X, 1}, {C, Y, 2}}, X, 0, 0, X, 1},
         {"id2 alone, inherited", {{A, Y, 2}}, X, Y, 0, Y, 2},
         {"neither: 0", {{A, PP_BORDERCOLOR, 3}}, X, Y, 0, 0, 0},
-        {"neither on the window itself with QPF_NOINHERIT", {{B, X, 1}, {B, Y, 2}}, X, Y, QPF_NOINHERIT, 0, 0},
+        {"neither on the window itself with QPF_NOINHERIT",
+         {{B, X, 1}, {B, Y, 2}},
+         X,
+         Y,
+         QPF_NOINHERIT,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +358,8 @@ TEST_F(PresParamTest, RgbThenIndexTheLaterSuccessWins) {
 
         const LONG expected = c.index.value_or(c.rgb.value_or(kSysclrWindow));
         EXPECT_EQ(read_colour(w, kSysclrWindow, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX), expected);
-        EXPECT_EQ(read_colour(w, kSysclrWindowText, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX), kSysclrWindowText)
+        EXPECT_EQ(read_colour(w, kSysclrWindowText, PP_FOREGROUNDCOLOR, PP_FOREGROUNDCOLORINDEX),
+                  kSysclrWindowText)
             << "the foreground is not set";
         WinDestroyWindow(w);
         WinDestroyWindow(owner);
@@ -373,19 +383,19 @@ TEST_F(PresParamTest, ColourIndexFlagsConvertOnlyTheirOwnAttribute) {
     };
     const std::vector<Case> cases = {
         {"no flag: the index", PP_BACKGROUNDCOLORINDEX, 0, 0, PP_BACKGROUNDCOLORINDEX, kIndex},
-        {"QPF_ID1COLORINDEX on id1: RGB", PP_BACKGROUNDCOLORINDEX, 0, QPF_ID1COLORINDEX, PP_BACKGROUNDCOLORINDEX,
-         as_rgb},
+        {"QPF_ID1COLORINDEX on id1: RGB", PP_BACKGROUNDCOLORINDEX, 0, QPF_ID1COLORINDEX,
+         PP_BACKGROUNDCOLORINDEX, as_rgb},
         {"QPF_ID1COLORINDEX with the index as id2: the index", 0, PP_BACKGROUNDCOLORINDEX, QPF_ID1COLORINDEX,
          PP_BACKGROUNDCOLORINDEX, kIndex},
-        {"QPF_ID2COLORINDEX on id2: RGB", 0, PP_BACKGROUNDCOLORINDEX, QPF_ID2COLORINDEX, PP_BACKGROUNDCOLORINDEX,
-         as_rgb},
+        {"QPF_ID2COLORINDEX on id2: RGB", 0, PP_BACKGROUNDCOLORINDEX, QPF_ID2COLORINDEX,
+         PP_BACKGROUNDCOLORINDEX, as_rgb},
         {"QPF_ID2COLORINDEX with the index as id1: the index", PP_BACKGROUNDCOLORINDEX, PP_BORDERCOLOR,
          QPF_ID2COLORINDEX, PP_BACKGROUNDCOLORINDEX, kIndex},
-        {"an unknown index cannot be converted: id2 instead", PP_FOREGROUNDCOLORINDEX, PP_BACKGROUNDCOLORINDEX,
-         QPF_ID1COLORINDEX, PP_BACKGROUNDCOLORINDEX, kIndex},
+        {"an unknown index cannot be converted: id2 instead", PP_FOREGROUNDCOLORINDEX,
+         PP_BACKGROUNDCOLORINDEX, QPF_ID1COLORINDEX, PP_BACKGROUNDCOLORINDEX, kIndex},
         {"an unknown index cannot be converted: none", PP_FOREGROUNDCOLORINDEX, 0, QPF_ID1COLORINDEX, 0, 0},
-        {"an unknown index without the flag: as stored", PP_FOREGROUNDCOLORINDEX, 0, 0, PP_FOREGROUNDCOLORINDEX,
-         1000},
+        {"an unknown index without the flag: as stored", PP_FOREGROUNDCOLORINDEX, 0, 0,
+         PP_FOREGROUNDCOLORINDEX, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,7 +425,8 @@ TEST_F(PresParamTest, CopiesAtMostTheBufferAndReportsWhatItCopied) {
         EXPECT_EQ(std::memcmp(buffer.data(), font.c_str(), expected), 0);
         for (std::size_t i = expected; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#') << "byte " << i;
     }
-    EXPECT_EQ(WinQueryPresParam(w, PP_FONTNAMESIZE, 0, nullptr, 0, nullptr, 0), 0u) << "no buffer, nothing copied";
+    EXPECT_EQ(WinQueryPresParam(w, PP_FONTNAMESIZE, 0, nullptr, 0, nullptr, 0), 0u)
+        << "no buffer, nothing copied";
 }
 
 TEST_F(PresParamTest, FontNameSizeIsTheEffectiveFont) {
@@ -479,8 +490,8 @@ TEST_F(PresParamTest, ChangeNoticeRunsOnTheReceiversThread) {
     const HWND a = top();
     std::atomic<HWND> owned_elsewhere{NULLHANDLE};
     UiThread ui(kRecording, HWND_DESKTOP, [&] {
-        owned_elsewhere = WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 10, 10, a, HWND_TOP, 0, nullptr,
-                                          nullptr);
+        owned_elsewhere =
+            WinCreateWindow(HWND_DESKTOP, kRecording, "", 0, 0, 0, 10, 10, a, HWND_TOP, 0, nullptr, nullptr);
     });
     // The other thread answers a send once it is in its loop, after making its window.
     WinSendMsg(ui.hwnd, WM_NULL, MPVOID, MPVOID);
@@ -496,8 +507,10 @@ TEST_F(PresParamTest, ChangeNoticeRunsOnTheReceiversThread) {
 // --- Presentation parameters given at creation ---------------------------------------------------
 
 TEST_F(PresParamTest, CreationParametersAreThereAtWmCreate) {
-    const auto block = Block{}.add_long(PP_BACKGROUNDCOLORINDEX, kSysclrDialogBackground).add_text(
-        PP_FONTNAMESIZE, "8.Helv").bytes();
+    const auto block = Block{}
+                           .add_long(PP_BACKGROUNDCOLORINDEX, kSysclrDialogBackground)
+                           .add_text(PP_FONTNAMESIZE, "8.Helv")
+                           .bytes();
     const HWND w = create_with(block);
     ASSERT_NE(w, NULLHANDLE);
     const SeenAtCreate& seen = g_seen_at_create.at(w);
@@ -505,7 +518,8 @@ TEST_F(PresParamTest, CreationParametersAreThereAtWmCreate) {
     EXPECT_EQ(seen.background, kSysclrDialogBackground);
     EXPECT_EQ(seen.font, "8.Helv");
     EXPECT_TRUE(notices().empty()) << "no WM_PRESPARAMCHANGED for creation parameters";
-    EXPECT_EQ(read_colour(w, kSysclrWindow, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX), kSysclrDialogBackground);
+    EXPECT_EQ(read_colour(w, kSysclrWindow, PP_BACKGROUNDCOLOR, PP_BACKGROUNDCOLORINDEX),
+              kSysclrDialogBackground);
 }
 
 // Entries applied from each block: (id, LONG value).
@@ -522,7 +536,9 @@ std::vector<BlockCase> block_cases() {
         {"the second entry runs past the block", Block{}.add_long(1, 10).add(3, 8, four).bytes(), {{1, 10}}},
         {"the first entry runs past the block", Block{}.add(1, 8, four).bytes(), {}},
         {"an entry past the block hides the rest", Block{}.add(1, 20, four).add_long(3, 30).bytes(), {}},
-        {"an entry of 0xFFFFFFFF bytes", Block{}.add_long(1, 10).add(3, 0xFFFFFFFFu, four).bytes(), {{1, 10}}},
+        {"an entry of 0xFFFFFFFF bytes",
+         Block{}.add_long(1, 10).add(3, 0xFFFFFFFFu, four).bytes(),
+         {{1, 10}}},
         {"half an entry header at the end", Block{}.add_long(1, 10).raw({3, 0, 0, 0}).bytes(), {{1, 10}}},
         {"a count shorter than the first entry header", Block{}.add_long(1, 10).bytes(5), {}},
         {"an empty block", Block{}.bytes(), {}},
@@ -580,7 +596,8 @@ TEST(PresParamBlock, ReadsNothingPastTheCount) {
         std::memcpy(bytes.data(), &count, sizeof count);
         const auto params = pm::core::read_pres_params(std::span<const unsigned char>(bytes));
         EXPECT_EQ(params.size(), count / 12);
-        EXPECT_EQ(pm::core::read_pres_params(bytes.data()).size(), count / 12) << "the count bounds the block";
+        EXPECT_EQ(pm::core::read_pres_params(bytes.data()).size(), count / 12)
+            << "the count bounds the block";
     }
 }
 

@@ -37,7 +37,8 @@ std::vector<std::uint32_t> pixels_of(HBITMAP hbm) {
 }
 
 // Loads bitmap 1 of a module holding only bytes, and deletes it after reading its pixels.
-std::vector<std::uint32_t> load_pixels(const ByteVector& bytes, LONG cx = 0, LONG cy = 0, LONG* width = nullptr) {
+std::vector<std::uint32_t> load_pixels(const ByteVector& bytes, LONG cx = 0, LONG cy = 0,
+                                       LONG* width = nullptr) {
     const ModuleResources module(resource_file({{RT_BITMAP, 1, bytes}}));
     const HBITMAP hbm = GpiLoadBitmap(NULLHANDLE, NULLHANDLE, 1, cx, cy);
     if (hbm == NULLHANDLE) return {};
@@ -49,7 +50,8 @@ std::vector<std::uint32_t> load_pixels(const ByteVector& bytes, LONG cx = 0, LON
     return pixels;
 }
 
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0xCCCCCC, kWhite = 0xFFFFFF;
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0xCCCCCC,
+                        kWhite = 0xFFFFFF;
 
 TEST(ResourceBitmapTest, DecodesEachDepthThroughItsPalette) {
     // 3 by 2, so that every row is padded; the bottom row comes first.
@@ -59,15 +61,21 @@ TEST(ResourceBitmapTest, DecodesEachDepthThroughItsPalette) {
     };
     const std::vector<Case> cases = {
         {"1 bit", Image{{'B', 'M'}, 3, 2, 1, {kRed, kGreen}, {0, 1, 1, 1, 0, 0}}},
-        {"4 bits", Image{{'B', 'M'}, 3, 2, 4, {0, kRed, kGreen, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kBlue},
+        {"4 bits", Image{{'B', 'M'},
+                         3,
+                         2,
+                         4,
+                         {0, kRed, kGreen, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kBlue},
                          {1, 2, 15, 15, 2, 1}}},
-        {"8 bits", Image{{'B', 'M'}, 3, 2, 8, std::vector<std::uint32_t>{0, kRed, kGreen, kBlue}, {1, 2, 3, 3, 2, 1}}},
+        {"8 bits",
+         Image{{'B', 'M'}, 3, 2, 8, std::vector<std::uint32_t>{0, kRed, kGreen, kBlue}, {1, 2, 3, 3, 2, 1}}},
         {"24 bits", Image{{'B', 'M'}, 3, 2, 24, {}, {kRed, kGreen, kBlue, kGrey, kWhite, 0x123456}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint32_t> expected;
-        for (const std::uint32_t v : c.image.values) expected.push_back(c.image.bit_count == 24 ? v : c.image.palette[v]);
+        for (const std::uint32_t v : c.image.values)
+            expected.push_back(c.image.bit_count == 24 ? v : c.image.palette[v]);
         LONG width = 0;
         EXPECT_EQ(load_pixels(test_support::bitmap_file(c.image), 0, 0, &width), expected);
         EXPECT_EQ(width, 3);
@@ -105,7 +113,8 @@ TEST(ResourceBitmapTest, AnArrayGivesTheImageForThisScreenElseTheIndependentOneE
 
 TEST(ResourceBitmapTest, StretchesToTheSizeAskedForWhenBothSidesAreGiven) {
     // 2 by 2 with four colours: bottom row red, green; top row blue, white.
-    const ByteVector file = test_support::bitmap_file(Image{{'B', 'M'}, 2, 2, 24, {}, {kRed, kGreen, kBlue, kWhite}});
+    const ByteVector file =
+        test_support::bitmap_file(Image{{'B', 'M'}, 2, 2, 24, {}, {kRed, kGreen, kBlue, kWhite}});
     LONG width = 0;
     EXPECT_EQ(load_pixels(file, 4, 4, &width),
               (std::vector<std::uint32_t>{kRed, kRed, kGreen, kGreen, kRed, kRed, kGreen, kGreen,  //
@@ -129,7 +138,8 @@ TEST(ResourceBitmapTest, MalformedBitmapsGiveNoBitmap) {
     ASSERT_EQ(good.size(), 82u);
     ASSERT_FALSE(load_pixels(good).empty());
     // Array headers: type 0, cbSize 2, offNext 6, display 10; the first member's image at 14.
-    const ByteVector two = test_support::bitmap_array({{0, 0, {solid(1, 1, kRed)}}, {1, 1, {solid(1, 1, kRed)}}});
+    const ByteVector two =
+        test_support::bitmap_array({{0, 0, {solid(1, 1, kRed)}}, {1, 1, {solid(1, 1, kRed)}}});
     const std::size_t second = two[6] | two[7] << 8;
     auto array_with_next = [&](std::size_t member, std::uint32_t next) {
         ByteVector file = two;
@@ -167,7 +177,8 @@ TEST(ResourceBitmapTest, MalformedBitmapsGiveNoBitmap) {
 }
 
 TEST(ResourceBitmapTest, MissingIdsAndOtherModulesGiveNoBitmap) {
-    const ModuleResources module(resource_file({{RT_BITMAP, 1, test_support::bitmap_file(solid(1, 1, kRed))}}));
+    const ModuleResources module(
+        resource_file({{RT_BITMAP, 1, test_support::bitmap_file(solid(1, 1, kRed))}}));
     EXPECT_EQ(GpiLoadBitmap(NULLHANDLE, NULLHANDLE, 2, 0, 0), NULLHANDLE);
     EXPECT_EQ(GpiLoadBitmap(NULLHANDLE, 1, 1, 0, 0), NULLHANDLE);
     EXPECT_EQ(GpiLoadBitmap(NULLHANDLE, NULLHANDLE, 0x10001, 0, 0), NULLHANDLE);

@@ -30,18 +30,21 @@ ByteVector red_pointer(unsigned cx, unsigned cy) {
     std::vector<std::uint32_t> and_mask(cx * cy, 0);
     for (unsigned y = 0; y < cy; ++y) and_mask[y * cx] = 1;
     ByteVector file;
-    test_support::append_images(file, test_support::colour_pointer(cx, cy, and_mask, std::vector<std::uint32_t>(cx * cy, 0),
-                                                                   24, {}, std::vector<std::uint32_t>(cx * cy, kRed)));
+    test_support::append_images(
+        file, test_support::colour_pointer(cx, cy, and_mask, std::vector<std::uint32_t>(cx * cy, 0), 24, {},
+                                           std::vector<std::uint32_t>(cx * cy, kRed)));
     return file;
 }
 
 class ResourceControlsTest : public test_support::PlatformTest {
-protected:
+  protected:
     ResourceControlsTest()
         : module_(resource_file({
               {RT_POINTER, 2, red_pointer(4, 4)},
               {RT_POINTER, 3, red_pointer(8, 8)},
-              {RT_BITMAP, 2, test_support::bitmap_file(Image{{'B', 'M'}, 3, 2, 24, {}, std::vector<std::uint32_t>(6, kGreen)})},
+              {RT_BITMAP, 2,
+               test_support::bitmap_file(
+                   Image{{'B', 'M'}, 3, 2, 24, {}, std::vector<std::uint32_t>(6, kGreen)})},
           })) {}
 
     void SetUp() override {
@@ -49,8 +52,8 @@ protected:
         pm::controls::register_static(hab);
         pm::controls::register_frame(hab);
         ASSERT_TRUE(test_support::register_canvas(hab));
-        canvas = track(WinCreateWindow(HWND_DESKTOP, test_support::kCanvasClass, "", WS_VISIBLE, 100, 100, 300, 200,
-                                       NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
+        canvas = track(WinCreateWindow(HWND_DESKTOP, test_support::kCanvasClass, "", WS_VISIBLE, 100, 100,
+                                       300, 200, NULLHANDLE, HWND_TOP, 1, nullptr, nullptr));
         ASSERT_NE(canvas, NULLHANDLE);
         test_support::park_pointer();
     }
@@ -63,7 +66,9 @@ protected:
         EXPECT_TRUE(test_support::pump_all(hab));
         return hwnd;
     }
-    static LHANDLE handle_of(HWND hwnd) { return LONGFROMMR(WinSendMsg(hwnd, SM_QUERYHANDLE, MPVOID, MPVOID)); }
+    static LHANDLE handle_of(HWND hwnd) {
+        return LONGFROMMR(WinSendMsg(hwnd, SM_QUERYHANDLE, MPVOID, MPVOID));
+    }
     // The static's pixel (x, y), origin at its lower-left corner.
     static std::uint32_t pixel(HWND hwnd, LONG x, LONG y) {
         const RECTL r = desktop_rect(hwnd);
@@ -72,7 +77,7 @@ protected:
 
     HWND canvas = NULLHANDLE;
 
-private:
+  private:
     ModuleResources module_;
 };
 
@@ -144,8 +149,8 @@ TEST_F(ResourceControlsTest, HandlesSetLaterAreShownAndNotDestroyedWithTheStatic
 
 TEST_F(ResourceControlsTest, MinimisedFrameDrawsItsIconInTheMiddle) {
     FRAMECDATA data{sizeof(FRAMECDATA), 0, 0, 0};
-    const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", WS_VISIBLE | FS_DLGBORDER, 500, 300, 200,
-                                             150, NULLHANDLE, HWND_TOP, 42, &data, nullptr));
+    const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", WS_VISIBLE | FS_DLGBORDER, 500, 300,
+                                             200, 150, NULLHANDLE, HWND_TOP, 42, &data, nullptr));
     ASSERT_NE(frame, NULLHANDLE);
     const HPOINTER icon = WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 3);
     ASSERT_NE(icon, NULLHANDLE);

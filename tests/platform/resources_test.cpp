@@ -39,12 +39,13 @@ TEST(ResourceFileTest, FindsEachResourceOfAWellFormedFileByTypeAndId) {
         APIRET rc;
         ULONG size;
     };
-    for (const Case c : {Case{kData, 1, NO_ERROR, 2}, Case{kData, 2, NO_ERROR, 0}, Case{kData, 0x8000, NO_ERROR, 3},
-                         Case{RT_POINTER, 7, NO_ERROR, 1}, Case{RT_ACCELTABLE, 1, NO_ERROR, 1},
-                         Case{kData, 3, ERROR_RESOURCE_NOT_FOUND, 0}, Case{RT_BITMAP, 1, ERROR_RESOURCE_NOT_FOUND, 0},
-                         // Ids and types are 16 bits: a sign-extended 0x8000 is another id.
-                         Case{kData, 0xFFFF8000, ERROR_RESOURCE_NOT_FOUND, 0},
-                         Case{kData + 0x10000, 1, ERROR_RESOURCE_NOT_FOUND, 0}}) {
+    for (const Case c :
+         {Case{kData, 1, NO_ERROR, 2}, Case{kData, 2, NO_ERROR, 0}, Case{kData, 0x8000, NO_ERROR, 3},
+          Case{RT_POINTER, 7, NO_ERROR, 1}, Case{RT_ACCELTABLE, 1, NO_ERROR, 1},
+          Case{kData, 3, ERROR_RESOURCE_NOT_FOUND, 0}, Case{RT_BITMAP, 1, ERROR_RESOURCE_NOT_FOUND, 0},
+          // Ids and types are 16 bits: a sign-extended 0x8000 is another id.
+          Case{kData, 0xFFFF8000, ERROR_RESOURCE_NOT_FOUND, 0},
+          Case{kData + 0x10000, 1, ERROR_RESOURCE_NOT_FOUND, 0}}) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " id " << c.id);
         APIRET rc = 0;
         const ULONG size = size_of(c.type, c.id, &rc);
@@ -127,17 +128,34 @@ TEST(ResourceFileTest, GetResourceGivesTheBytesAndFreeTakesBackOnlyWhatItGave) {
 // ---- Strings ----
 
 class LoadStringTest : public ::testing::Test {
-protected:
+  protected:
     // Bundle 1 holds ids 0 to 15, bundle 2 ids 16 to 31, bundle 627 ids 10016 to 10031.
     LoadStringTest()
         : module_(resource_file({
-              {RT_STRING, 1, test_support::string_bundle({"version 1", {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                                          {}, {}, {}, {}, "fifteen"})},
-              {RT_STRING, 2, test_support::string_bundle({"sixteen", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                                          {}, {}, {}, "thirty-one"})},
+              {RT_STRING, 1,
+               test_support::string_bundle(
+                   {"version 1", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "fifteen"})},
+              {RT_STRING, 2,
+               test_support::string_bundle(
+                   {"sixteen", {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "thirty-one"})},
               {RT_STRING, 3, malformed_bundle()},
-              {RT_STRING, 627, test_support::string_bundle({{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-                                                            {}, {}, "-1:00000 back to the main window"})},
+              {RT_STRING, 627,
+               test_support::string_bundle({{},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            {},
+                                            "-1:00000 back to the main window"})},
           })) {}
 
     // Ids 32 to 47: the first string is fine, the last one's length runs past the bundle's end.
@@ -152,7 +170,7 @@ protected:
         return bundle;
     }
 
-private:
+  private:
     ModuleResources module_;
 };
 
@@ -161,8 +179,8 @@ TEST_F(LoadStringTest, LoadsIdsAtTheBundleBoundaries) {
         ULONG id;
         const char* text;
     };
-    for (const Case c : {Case{0, "version 1"}, Case{15, "fifteen"}, Case{16, "sixteen"}, Case{31, "thirty-one"},
-                         Case{10031, "-1:00000 back to the main window"}}) {
+    for (const Case c : {Case{0, "version 1"}, Case{15, "fifteen"}, Case{16, "sixteen"},
+                         Case{31, "thirty-one"}, Case{10031, "-1:00000 back to the main window"}}) {
         SCOPED_TRACE(c.id);
         char buffer[64];
         std::memset(buffer, '?', sizeof buffer);
@@ -194,10 +212,10 @@ TEST_F(LoadStringTest, MissingIdsAndMalformedBundlesGiveNothing) {
         ULONG id;
         HMODULE module;
     };
-    for (const Case c : {Case{"an id of its bundle without text", 1, 0}, Case{"a bundle not there", 100, 0},
-                         Case{"above 16 bits", 0x10000 + 15, 0}, Case{"another module", 15, 3},
-                         Case{"a malformed bundle's good entry", 32, 0},
-                         Case{"a malformed bundle's bad entry", 47, 0}}) {
+    for (const Case c :
+         {Case{"an id of its bundle without text", 1, 0}, Case{"a bundle not there", 100, 0},
+          Case{"above 16 bits", 0x10000 + 15, 0}, Case{"another module", 15, 3},
+          Case{"a malformed bundle's good entry", 32, 0}, Case{"a malformed bundle's bad entry", 47, 0}}) {
         SCOPED_TRACE(c.name);
         char buffer[16] = "untouched";
         EXPECT_EQ(WinLoadString(0, c.module, c.id, sizeof buffer, buffer), 0);
@@ -227,9 +245,9 @@ ByteVector accel_table(unsigned count, const std::vector<ACCEL>& entries) {
 class LoadAccelTableTest : public test_support::PlatformTest {};
 
 TEST_F(LoadAccelTableTest, LoadedTableTranslatesItsKeys) {
-    const ModuleResources module(resource_file({{RT_ACCELTABLE, 10004,
-                                                 accel_table(2, {{AF_VIRTUALKEY, VK_F3, 10007},
-                                                                 {AF_VIRTUALKEY | AF_SHIFT, VK_F10, 10009}})}}));
+    const ModuleResources module(resource_file(
+        {{RT_ACCELTABLE, 10004,
+          accel_table(2, {{AF_VIRTUALKEY, VK_F3, 10007}, {AF_VIRTUALKEY | AF_SHIFT, VK_F10, 10009}})}}));
     const HACCEL haccel = WinLoadAccelTable(hab, NULLHANDLE, 10004);
     ASSERT_NE(haccel, NULLHANDLE);
     const HWND hwnd = create_window(HWND_DESKTOP, WC_STATIC);
@@ -239,8 +257,9 @@ TEST_F(LoadAccelTableTest, LoadedTableTranslatesItsKeys) {
         bool translated;
         USHORT command;
     };
-    for (const Case c : {Case{KC_VIRTUALKEY, VK_F3, true, 10007}, Case{KC_VIRTUALKEY | KC_SHIFT, VK_F10, true, 10009},
-                         Case{KC_VIRTUALKEY, VK_F10, false, 0}}) {
+    for (const Case c :
+         {Case{KC_VIRTUALKEY, VK_F3, true, 10007}, Case{KC_VIRTUALKEY | KC_SHIFT, VK_F10, true, 10009},
+          Case{KC_VIRTUALKEY, VK_F10, false, 0}}) {
         SCOPED_TRACE(c.key);
         QMSG qmsg{};
         qmsg.hwnd = hwnd;
@@ -293,10 +312,11 @@ class LoadMenuTest : public test_support::PlatformTest {};
 TEST_F(LoadMenuTest, LoadedMenuIsTheFramesActionBar) {
     ByteVector short_menu = one_item_menu();
     short_menu.pop_back();  // cb now counts a byte past the resource
-    const ModuleResources module(resource_file({{RT_MENU, 1, short_menu}, {RT_MENU, 10004, one_item_menu()}}));
+    const ModuleResources module(
+        resource_file({{RT_MENU, 1, short_menu}, {RT_MENU, 10004, one_item_menu()}}));
     FRAMECDATA data{sizeof(FRAMECDATA), 0, 0, 0};
-    const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 200, 100, NULLHANDLE, HWND_TOP,
-                                             10004, &data, nullptr));
+    const HWND frame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 200, 100, NULLHANDLE,
+                                             HWND_TOP, 10004, &data, nullptr));
     ASSERT_NE(frame, NULLHANDLE);
     EXPECT_EQ(WinLoadMenu(frame, NULLHANDLE, 1), NULLHANDLE) << "a template longer than its resource";
     EXPECT_EQ(WinLoadMenu(frame, NULLHANDLE, 2), NULLHANDLE) << "no such id";

@@ -71,7 +71,8 @@ class ScriptRun : public ::testing::Test {
     ProbeRun run_probe(const std::string& script) const {
         const std::string out = path("out.txt");
         const std::string err = path("err.txt");
-        const test_support::ScriptedRun ran = test_support::run_under_script(SCRIPT_PROBE, {}, script, out, err);
+        const test_support::ScriptedRun ran =
+            test_support::run_under_script(SCRIPT_PROBE, {}, script, out, err);
         ProbeRun run;
         run.ended_by_itself = ran.ended_by_itself;
         run.exit_code = ran.exit_code;

@@ -22,11 +22,11 @@ namespace {
 using pm::automation::Action;
 using pm::automation::kAltKey;
 using pm::automation::kCtrlKey;
-using pm::input::Key;
 using pm::automation::kShiftKey;
 using pm::automation::parse_script;
 using pm::automation::Step;
 using pm::automation::StepKind;
+using pm::input::Key;
 
 Step move(LONG x, LONG y) {
     Step step;
@@ -295,7 +295,8 @@ TEST(ScriptParse, LongTextsAndWordsAreShortenedInErrors) {
                   "...\" (the steps are move, down, up, click, dblclick, key, type, wait, shot, dump, "
                   "help_error)");
     // A line of exactly the longest length is still read.
-    const auto longest = parse_script("move 1 2 #" + std::string(pm::automation::kMaxLineBytes - 10, '#'), "t.pm");
+    const auto longest =
+        parse_script("move 1 2 #" + std::string(pm::automation::kMaxLineBytes - 10, '#'), "t.pm");
     EXPECT_TRUE(longest.ok()) << longest.error;
 }
 

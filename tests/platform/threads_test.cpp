@@ -1,7 +1,6 @@
 // Threads: messages sent and posted between threads, mutex semaphores, the critical section,
 // and thread and process information.
 #include <gtest/gtest.h>
-
 #include <pm/pm.h>
 #include <unistd.h>
 
@@ -120,13 +119,18 @@ std::atomic<int> g_in_send_own{-1};
 MRESULT in_send_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const int in_send = WinInSendMsg(WinQueryAnchorBlock(hwnd)) ? 1 : 0;
     switch (msg) {
-        case WM_TEST: g_in_send_sent = in_send; return nullptr;
+        case WM_TEST:
+            g_in_send_sent = in_send;
+            return nullptr;
         case WM_TEST + 1:
             g_in_send_posted = in_send;
             g_in_send_posted.notify_all();
             return nullptr;
-        case WM_TEST + 2: g_in_send_own = in_send; return nullptr;
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_TEST + 2:
+            g_in_send_own = in_send;
+            return nullptr;
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -169,8 +173,8 @@ TEST_F(ThreadTest, SendToAThreadThatGoesAwayReturnsZero) {
         std::thread receiver([&, ending = c.ending, made = std::move(made)]() mutable {
             const HAB h = WinInitialize(0);
             const HMQ q = WinCreateMsgQueue(h, 0);
-            made.set_value(WinCreateWindow(HWND_DESKTOP, kAnswering, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
-                                           nullptr, nullptr));
+            made.set_value(WinCreateWindow(HWND_DESKTOP, kAnswering, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP,
+                                           0, nullptr, nullptr));
             sending.wait(false);
             std::this_thread::sleep_for(20ms);  // let the send be queued
             if (ending != Ending::ends_without_cleaning_up) {
@@ -420,10 +424,12 @@ TEST(MutexSem, StaleAndMadeUpHandlesAreInvalid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& r : kRequests) EXPECT_EQ(r.request(c.hmtx, 10), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+        for (const auto& r : kRequests)
+            EXPECT_EQ(r.request(c.hmtx, 10), static_cast<APIRET>(ERROR_INVALID_HANDLE));
         EXPECT_EQ(DosReleaseMutexSem(c.hmtx), static_cast<APIRET>(ERROR_INVALID_HANDLE));
         ULONG count = 0;
-        EXPECT_EQ(DosQueryMutexSem(c.hmtx, nullptr, nullptr, &count), static_cast<APIRET>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(DosQueryMutexSem(c.hmtx, nullptr, nullptr, &count),
+                  static_cast<APIRET>(ERROR_INVALID_HANDLE));
         EXPECT_EQ(DosCloseMutexSem(c.hmtx), static_cast<APIRET>(ERROR_INVALID_HANDLE));
     }
     EXPECT_EQ(query(live).count, 0u);

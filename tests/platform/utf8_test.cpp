@@ -1,10 +1,10 @@
 // The strict UTF-8 codec the tools read their sources with and the text input decodes with.
+#include "formats/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
-
-#include "formats/utf8.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ TEST(Utf8, FindsTheFirstBadSequenceAndWhatIsWrong) {
 TEST(Utf8, EncodingRefusesSurrogatesAndCodePointsPastTheLast) {
     for (const char32_t character : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x110000u, 0xFFFFFFFFu}) {
         std::string out = "kept";
-        EXPECT_FALSE(formats::encode_utf8(character, out)) << std::hex << static_cast<unsigned long>(character);
+        EXPECT_FALSE(formats::encode_utf8(character, out))
+            << std::hex << static_cast<unsigned long>(character);
         EXPECT_EQ(out, "kept");
     }
 }

@@ -224,7 +224,8 @@ TEST_F(ValueSet, ItemMessagesAnswerAsTheItemsAttributesSay) {
     }
 
     // A text comes back cut to the buffer and terminated; the answer is its length.
-    for (const auto& [size, text] : std::vector<std::pair<ULONG, std::string>>{{16, "Blue"}, {3, "Bl"}, {1, ""}}) {
+    for (const auto& [size, text] :
+         std::vector<std::pair<ULONG, std::string>>{{16, "Blue"}, {3, "Bl"}, {1, ""}}) {
         SCOPED_TRACE(size);
         char buffer[16] = "untouched";
         VSTEXT query{buffer, size};
@@ -379,7 +380,8 @@ TEST_F(ValueSet, ColourItemsFillTheirItemAndDisabledOnesAreHalftoned) {
 TEST_F(ValueSet, SelectionFrameSurroundsTheItemAndFocusAddsDots) {
     ASSERT_NE(make_grid(VS_RGB), NULLHANDLE);
     for (USHORT row = 1; row <= kRows; ++row) {
-        for (USHORT column = 1; column <= kColumns; ++column) send(VM_SETITEM, at(row, column), MPFROMLONG(0xFFFF00));
+        for (USHORT column = 1; column <= kColumns; ++column)
+            send(VM_SETITEM, at(row, column), MPFROMLONG(0xFFFF00));
     }
     send(VM_SELECTITEM, at(2, 2));
     show();
@@ -436,7 +438,8 @@ TEST_F(ValueSet, BitmapsAreCentredOrScaledAndStayTheApplications) {
         }
         WinDestroyWindow(set);
         LONG cx = 0, cy = 0;
-        EXPECT_TRUE(GpiQueryBitmapSize(bitmap, &cx, &cy)) << "the value set destroyed the application's bitmap";
+        EXPECT_TRUE(GpiQueryBitmapSize(bitmap, &cx, &cy))
+            << "the value set destroyed the application's bitmap";
     }
     GpiDeleteBitmap(bitmap);
 }
@@ -459,7 +462,8 @@ TEST_F(ValueSet, TextsAndIconsAreCentredInTheirItems) {
     set_item(1, 1, VIA_TEXT, MPFROMP("Ab"));
     set_item(2, 3, VIA_ICON, MPFROMLONG(pointer));
     show();
-    const std::uint32_t dark = pm::gfx::rgb_of(SYSCLR_BUTTONDARK), light = pm::gfx::rgb_of(SYSCLR_BUTTONLIGHT);
+    const std::uint32_t dark = pm::gfx::rgb_of(SYSCLR_BUTTONDARK),
+                        light = pm::gfx::rgb_of(SYSCLR_BUTTONLIGHT);
 
     // The text's ink, black, centred in the item within a pixel or two of the glyphs' own shape.
     const RECTL text_item = item_on_desktop(1, 1);
@@ -494,7 +498,8 @@ TEST_F(ValueSet, ItemSizeAndSpacingLayTheItemsOutFromTheTopLeft) {
     // Cells of 26 by 16 (the item and its frame's room), 4 and 2 apart, from the top-left corner.
     const LONG left = kOwnerX + kSetX + (26 + 4) + kRoom;
     const LONG top = kOwnerY + kSetY + kSetCy - (16 + 2) - kRoom;
-    const Box item = pixels_box(test_support::desktop_rect(set), [](std::uint32_t p) { return p == 0x20C0F0u; });
+    const Box item =
+        pixels_box(test_support::desktop_rect(set), [](std::uint32_t p) { return p == 0x20C0F0u; });
     EXPECT_EQ(item.x0, left);
     EXPECT_EQ(item.x1, left + 20);
     EXPECT_EQ(item.y0, top - 10);
@@ -506,7 +511,8 @@ TEST_F(ValueSet, ItemSizeAndSpacingLayTheItemsOutFromTheTopLeft) {
     // Back to sharing the window evenly.
     send(VM_SETMETRICS, MPFROMSHORT(VMA_ITEMSIZE), MPFROM2SHORT(0, 0));
     send(VM_SETMETRICS, MPFROMSHORT(VMA_ITEMSPACING), MPFROM2SHORT(0, 0));
-    EXPECT_EQ(send(VM_QUERYMETRICS, MPFROMSHORT(VMA_ITEMSIZE)), (kCell - 2 * kRoom) | ((kCell - 2 * kRoom) << 16));
+    EXPECT_EQ(send(VM_QUERYMETRICS, MPFROMSHORT(VMA_ITEMSIZE)),
+              (kCell - 2 * kRoom) | ((kCell - 2 * kRoom) << 16));
 }
 
 TEST_F(ValueSet, OwnerDrawItemsAreDrawnByTheOwnerInsideTheFrame) {

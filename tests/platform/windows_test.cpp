@@ -1,7 +1,6 @@
 // Windows: classes, creation, destruction, the tree and its queries, window words, text,
 // enumeration and handle checking.
 #include <gtest/gtest.h>
-
 #include <pm/pm.h>
 
 #include <algorithm>
@@ -67,15 +66,16 @@ class WindowTest : public PlatformTest {
         ASSERT_TRUE(WinRegisterClass(hab, kRecording, recording_proc, 0, 16));
     }
 
-    HWND create(HWND parent, ULONG id = 0, HWND behind = HWND_TOP, HWND owner = NULLHANDLE, PCSZ cls = kRecording,
-                PCSZ text = "") {
+    HWND create(HWND parent, ULONG id = 0, HWND behind = HWND_TOP, HWND owner = NULLHANDLE,
+                PCSZ cls = kRecording, PCSZ text = "") {
         return create_window(parent, cls, id, behind, owner, text);
     }
 };
 
 std::vector<HWND> top_to_bottom(HWND parent) {
     std::vector<HWND> order;
-    for (HWND w = WinQueryWindow(parent, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT)) order.push_back(w);
+    for (HWND w = WinQueryWindow(parent, QW_TOP); w != NULLHANDLE; w = WinQueryWindow(w, QW_NEXT))
+        order.push_back(w);
     return order;
 }
 
@@ -205,8 +205,8 @@ TEST_F(WindowTest, CreateSendsWmCreateWithTheArguments) {
     int pres_params = 0;
     g_create = {};
 
-    const HWND hwnd = track(WinCreateWindow(parent, "WindowTest.CreateProbe", "Caption", WS_VISIBLE | 0x0100u, 11,
-                                            22, 33, 44, owner, sibling, 42, &ctl_data, &pres_params));
+    const HWND hwnd = track(WinCreateWindow(parent, "WindowTest.CreateProbe", "Caption", WS_VISIBLE | 0x0100u,
+                                            11, 22, 33, 44, owner, sibling, 42, &ctl_data, &pres_params));
     ASSERT_NE(hwnd, NULLHANDLE);
     ASSERT_EQ(g_create.calls, 1);
     EXPECT_EQ(g_create.hwnd, hwnd);
@@ -533,8 +533,8 @@ TEST_F(WindowTest, ApplicationWordsAreBoundedByTheClass) {
         Size size;
         bool fits;
     } cases[] = {
-        {QWL_USER, ulong, true}, {12, ulong, true},   {13, ulong, false}, {16, ulong, false},
-        {14, ushort, true},      {15, ushort, false}, {8, ptr, true},     {9, ptr, false},
+        {QWL_USER, ulong, true}, {12, ulong, true},     {13, ulong, false}, {16, ulong, false},
+        {14, ushort, true},      {15, ushort, false},   {8, ptr, true},     {9, ptr, false},
         {-100, ulong, false},    {-100, ushort, false}, {-100, ptr, false},
     };
     for (const auto& c : cases) {
@@ -552,11 +552,14 @@ TEST_F(WindowTest, ApplicationWordsAreBoundedByTheClass) {
                 read = WinQueryWindowULong(hwnd, c.index);
                 break;
             case ptr:
-                set = WinSetWindowPtr(hwnd, c.index, reinterpret_cast<PVOID>(std::uintptr_t{0x0123456789ABCDEFu}));
+                set = WinSetWindowPtr(hwnd, c.index,
+                                      reinterpret_cast<PVOID>(std::uintptr_t{0x0123456789ABCDEFu}));
                 read = reinterpret_cast<std::uintptr_t>(WinQueryWindowPtr(hwnd, c.index));
                 break;
         }
-        const std::uint64_t written = c.size == ushort ? 0x1234u : c.size == ulong ? 0x12345678u : 0x0123456789ABCDEFu;
+        const std::uint64_t written = c.size == ushort  ? 0x1234u
+                                      : c.size == ulong ? 0x12345678u
+                                                        : 0x0123456789ABCDEFu;
         EXPECT_EQ(set != FALSE, c.fits);
         EXPECT_EQ(read, c.fits ? written : 0u);
         if (!c.fits) {
@@ -566,8 +569,8 @@ TEST_F(WindowTest, ApplicationWordsAreBoundedByTheClass) {
 }
 
 TEST_F(WindowTest, ReservedWords) {
-    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Styled", recording_proc, CS_SYNCPAINT | CS_CLIPSIBLINGS |
-                                                                                CS_SIZEREDRAW | CS_HITTEST, 24));
+    ASSERT_TRUE(WinRegisterClass(hab, "WindowTest.Styled", recording_proc,
+                                 CS_SYNCPAINT | CS_CLIPSIBLINGS | CS_SIZEREDRAW | CS_HITTEST, 24));
     const HWND parent = create(HWND_DESKTOP);
     const HWND hwnd = track(WinCreateWindow(parent, "WindowTest.Styled", "", WS_VISIBLE | 0x0100u, 0, 0, 5, 5,
                                             NULLHANDLE, HWND_TOP, 31, nullptr, nullptr));
@@ -745,7 +748,8 @@ TEST_F(WindowTest, HandlesOfDestroyedWindowsAreNotReusedSoon) {
     for (int i = 0; i < 1000; ++i) {
         const HWND hwnd = create(HWND_DESKTOP);
         ASSERT_NE(hwnd, NULLHANDLE);
-        EXPECT_TRUE(handles.insert(hwnd).second) << "handle " << hwnd << " came back after " << i << " windows";
+        EXPECT_TRUE(handles.insert(hwnd).second)
+            << "handle " << hwnd << " came back after " << i << " windows";
         ASSERT_TRUE(WinDestroyWindow(hwnd));
     }
 }

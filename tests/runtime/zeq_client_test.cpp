@@ -77,8 +77,11 @@ MRESULT fnwpRecorder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case HM_DISPLAY_HELP:
             aRecorded.push_back({msg, mp1, mp2, 0});
             return aPanels.contains(SHORT1FROMMP(mp1)) ? 0 : MRFROMLONG(HMERR_PANEL_NOT_FOUND);
-        case WM_CHAR: aRecorded.push_back({msg, mp1, mp2, 0}); return mrRecorderChar;
-        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CHAR:
+            aRecorded.push_back({msg, mp1, mp2, 0});
+            return mrRecorderChar;
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -90,9 +93,10 @@ ByteVector QuickHelpStrings() {
         for (const auto& [id, text] : entries) strings[id - idFirst] = "000000000" + text;
         return test_support::Resource{RT_STRING, idFirst / 16 + 1, test_support::string_bundle(strings)};
     };
-    return test_support::resource_file({bundle(96, {{kPlainId, "Plain"}, {kDefaultId, "Default"}, {kInnerId, "Inner"}}),
-                                        bundle(992, {{kNoSuchChild, "None"}}),
-                                        bundle(10000, {{kFrameId, "Frame"}, {kMenuItem, "Menu item"}})});
+    return test_support::resource_file(
+        {bundle(96, {{kPlainId, "Plain"}, {kDefaultId, "Default"}, {kInnerId, "Inner"}}),
+         bundle(992, {{kNoSuchChild, "None"}}),
+         bundle(10000, {{kFrameId, "Frame"}, {kMenuItem, "Menu item"}})});
 }
 
 std::vector<USHORT> PanelsAsked() {
@@ -114,21 +118,22 @@ class ZeqClientTest : public test_support::PlatformTest {
         ASSERT_TRUE(WinRegisterClass(hab, kRecorderClass, fnwpRecorder, 0, 0));
         ASSERT_TRUE(WinRegisterClass(hab, kBareClass, WinDefWindowProc, 0, 8));
         FRAMECDATA fcd{sizeof(FRAMECDATA), 0, 0, 0};
-        hwndFrame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Client test", WS_VISIBLE, 100, 100, 400, 300,
-                                          NULLHANDLE, HWND_TOP, kFrameId, &fcd, nullptr));
+        hwndFrame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Client test", WS_VISIBLE, 100, 100, 400,
+                                          300, NULLHANDLE, HWND_TOP, kFrameId, &fcd, nullptr));
         ASSERT_NE(hwndFrame, NULLHANDLE);
-        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 400, 300, hwndFrame, HWND_TOP,
-                                     FID_CLIENT, nullptr, nullptr);
+        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 400, 300, hwndFrame,
+                                     HWND_TOP, FID_CLIENT, nullptr, nullptr);
         ASSERT_NE(hwndClient, NULLHANDLE);
         pInst = ZeqQueryInstance(hwndClient);
         ASSERT_NE(pInst, nullptr);
         // Children in z-order from the top: plain button, default button, group with a button.
         hwndPlain = Child(hwndClient, WC_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, kPlainId, HWND_BOTTOM);
-        hwndDefault = Child(hwndClient, WC_BUTTON, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP, kDefaultId, HWND_BOTTOM);
+        hwndDefault =
+            Child(hwndClient, WC_BUTTON, BS_PUSHBUTTON | BS_DEFAULT | WS_TABSTOP, kDefaultId, HWND_BOTTOM);
         const HWND hwndGroup = Child(hwndClient, WC_STATIC, SS_TEXT, kGroupId, HWND_BOTTOM);
         hwndInner = Child(hwndGroup, WC_BUTTON, BS_PUSHBUTTON, kInnerId, HWND_TOP);
-        hwndRecorder = track(WinCreateWindow(HWND_OBJECT, kRecorderClass, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP,
-                                             0, nullptr, nullptr));
+        hwndRecorder = track(WinCreateWindow(HWND_OBJECT, kRecorderClass, "", 0, 0, 0, 0, 0, NULLHANDLE,
+                                             HWND_TOP, 0, nullptr, nullptr));
         ASSERT_NE(hwndRecorder, NULLHANDLE);
         ASSERT_EQ(WinQueryWindow(hwndClient, QW_TOP), hwndPlain);
         szQuickHelpText[0] = '\0';
@@ -192,7 +197,8 @@ TEST_F(ZeqClientTest, WithoutRecordEverythingIsTheDefault) {
     };
     hwndHelp = hwndRecorder;
     for (const auto& c : aCases) {
-        EXPECT_EQ(ZeqDefClientProc(hwndBare, c.msg, c.mp1, c.mp2), WinDefWindowProc(hwndBare, c.msg, c.mp1, c.mp2))
+        EXPECT_EQ(ZeqDefClientProc(hwndBare, c.msg, c.mp1, c.mp2),
+                  WinDefWindowProc(hwndBare, c.msg, c.mp1, c.mp2))
             << std::hex << c.msg;
     }
     EXPECT_TRUE(ZeqIsAppFrame(hwndBare)) << "WM_DESTROY without a record unregistered the frame";
@@ -253,7 +259,8 @@ class ZeqClientColors : public ZeqClientTest, public ::testing::WithParamInterfa
 // Colours from presentation parameters, the index one winning; defaults without any.
 TEST_P(ZeqClientColors, AtInitDlg) {
     const ColorCase& c = GetParam();
-    for (auto [id, lValue] : c.aParams) ASSERT_TRUE(WinSetPresParam(this->*c.pOn, id, sizeof lValue, &lValue));
+    for (auto [id, lValue] : c.aParams)
+        ASSERT_TRUE(WinSetPresParam(this->*c.pOn, id, sizeof lValue, &lValue));
     ZeqDefClientProc(hwndClient, WM_INITDLG, 0, 0);
     EXPECT_EQ(pInst->lBackColor, c.lBack);
     EXPECT_EQ(pInst->lForeColor, c.lFore);
@@ -262,26 +269,45 @@ TEST_P(ZeqClientColors, AtInitDlg) {
 const ColorCase kColorCases[] = {
     {"None", &ZeqClientTest::hwndClient, {}, SYSCLR_WINDOW, SYSCLR_WINDOWTEXT},
     {"BackRgb", &ZeqClientTest::hwndClient, {{PP_BACKGROUNDCOLOR, 0x102030}}, 0x102030, SYSCLR_WINDOWTEXT},
-    {"BackIndex", &ZeqClientTest::hwndClient, {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}},
-     SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT},
-    {"BackBothIndexWins", &ZeqClientTest::hwndClient,
-     {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}, {PP_BACKGROUNDCOLOR, 0x102030}}, SYSCLR_DIALOGBACKGROUND,
+    {"BackIndex",
+     &ZeqClientTest::hwndClient,
+     {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}},
+     SYSCLR_DIALOGBACKGROUND,
+     SYSCLR_WINDOWTEXT},
+    {"BackBothIndexWins",
+     &ZeqClientTest::hwndClient,
+     {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}, {PP_BACKGROUNDCOLOR, 0x102030}},
+     SYSCLR_DIALOGBACKGROUND,
      SYSCLR_WINDOWTEXT},
     {"ForeRgb", &ZeqClientTest::hwndClient, {{PP_FOREGROUNDCOLOR, 0xABCDEF}}, SYSCLR_WINDOW, 0xABCDEF},
-    {"ForeBothIndexWins", &ZeqClientTest::hwndClient,
-     {{PP_FOREGROUNDCOLOR, 0xABCDEF}, {PP_FOREGROUNDCOLORINDEX, CLR_RED}}, SYSCLR_WINDOW, CLR_RED},
-    {"BothColours", &ZeqClientTest::hwndClient,
-     {{PP_BACKGROUNDCOLOR, 0x010203}, {PP_FOREGROUNDCOLORINDEX, CLR_BLUE}}, 0x010203, CLR_BLUE},
+    {"ForeBothIndexWins",
+     &ZeqClientTest::hwndClient,
+     {{PP_FOREGROUNDCOLOR, 0xABCDEF}, {PP_FOREGROUNDCOLORINDEX, CLR_RED}},
+     SYSCLR_WINDOW,
+     CLR_RED},
+    {"BothColours",
+     &ZeqClientTest::hwndClient,
+     {{PP_BACKGROUNDCOLOR, 0x010203}, {PP_FOREGROUNDCOLORINDEX, CLR_BLUE}},
+     0x010203,
+     CLR_BLUE},
     // The client inherits the frame's parameters.
-    {"InheritedFromTheFrame", &ZeqClientTest::hwndFrame, {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}},
-     SYSCLR_DIALOGBACKGROUND, SYSCLR_WINDOWTEXT},
+    {"InheritedFromTheFrame",
+     &ZeqClientTest::hwndFrame,
+     {{PP_BACKGROUNDCOLORINDEX, SYSCLR_DIALOGBACKGROUND}},
+     SYSCLR_DIALOGBACKGROUND,
+     SYSCLR_WINDOWTEXT},
     // A child's parameters are not the client's.
-    {"OnAChildOnly", &ZeqClientTest::hwndPlain, {{PP_BACKGROUNDCOLOR, 0x102030}}, SYSCLR_WINDOW,
+    {"OnAChildOnly",
+     &ZeqClientTest::hwndPlain,
+     {{PP_BACKGROUNDCOLOR, 0x102030}},
+     SYSCLR_WINDOW,
      SYSCLR_WINDOWTEXT},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqClientColors, ::testing::ValuesIn(kColorCases),
-                         [](const ::testing::TestParamInfo<ColorCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<ColorCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // ---- Quick help ----
 
@@ -317,10 +343,10 @@ TEST_P(ZeqClientQuickHelp, IdAndDefaultResult) {
 const QuickHelpCase kQuickHelpCases[] = {
     {"ControlPointerChild", WM_CONTROLPOINTER, MPFROMSHORT(kPlainId), MPFROMLONG(0x77), 0, kPlainId, "Plain"},
     // The id of a grandchild, or of no window, is not a child's: quick help is left alone.
-    {"ControlPointerGrandchild", WM_CONTROLPOINTER, MPFROMSHORT(kInnerId), MPFROMLONG(0x77), kPlainId, kPlainId,
-     "stale"},
-    {"ControlPointerNoChild", WM_CONTROLPOINTER, MPFROMSHORT(kNoSuchChild), MPFROMLONG(0x77), kPlainId, kPlainId,
-     "stale"},
+    {"ControlPointerGrandchild", WM_CONTROLPOINTER, MPFROMSHORT(kInnerId), MPFROMLONG(0x77), kPlainId,
+     kPlainId, "stale"},
+    {"ControlPointerNoChild", WM_CONTROLPOINTER, MPFROMSHORT(kNoSuchChild), MPFROMLONG(0x77), kPlainId,
+     kPlainId, "stale"},
     {"MouseMoveGivesTheFrameId", WM_MOUSEMOVE, MPFROM2SHORT(5, 5), 0, kPlainId, kFrameId, "Frame"},
     {"MenuSelect", WM_MENUSELECT, MPFROM2SHORT(kMenuItem, FALSE), 0, kFrameId, kMenuItem, "Menu item"},
     {"MenuSelectSameIdChangesNothing", WM_MENUSELECT, MPFROM2SHORT(kMenuItem, FALSE), 0, kMenuItem, kMenuItem,
@@ -334,7 +360,9 @@ const QuickHelpCase kQuickHelpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqClientQuickHelp, ::testing::ValuesIn(kQuickHelpCases),
-                         [](const ::testing::TestParamInfo<QuickHelpCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<QuickHelpCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // The action bar's end hides a pop-up that is showing.
 TEST_F(ZeqClientTest, MenuEndOfTheActionBarHidesThePopUp) {
@@ -407,7 +435,9 @@ const CharCase kCharCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqClientChar, ::testing::ValuesIn(kCharCases),
-                         [](const ::testing::TestParamInfo<CharCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<CharCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // Tab is processed (TRUE) and never forwarded; whatever the notebook answers, an unprocessed key
 // gives 0.
@@ -469,8 +499,8 @@ TEST_F(ZeqClientTest, MoveRepaintsOnlyWithTheOption) {
         pInst->fsOptions = fsOptions;
         ZeqDefClientProc(hwndClient, WM_MOVE, 0, 0);
         QMSG qmsg;
-        const BOOL fPosted = WinPeekMsg(hab, &qmsg, hwndClient, WM_PAINT, WM_PAINT, PM_REMOVE) &&
-                             qmsg.hwnd == hwndClient;
+        const BOOL fPosted =
+            WinPeekMsg(hab, &qmsg, hwndClient, WM_PAINT, WM_PAINT, PM_REMOVE) && qmsg.hwnd == hwndClient;
         EXPECT_EQ(fPosted, (fsOptions & ZEQ_OPT_MOVEPAINT) != 0) << fsOptions;
     }
 }
@@ -550,23 +580,54 @@ TEST_P(ZeqClientSubitem, FallBack) {
 
 const SubitemCase kSubitemCases[] = {
     // A menu item: the topic, the frame, general help.
-    {"MenuTopicHasPanel", HLPM_MENU, kMenuItem, &ZeqClientTest::hwndPlain, {kMenuItem, kFrameId}, {kMenuItem}},
-    {"MenuFramePanel", HLPM_MENU, kMenuItem, &ZeqClientTest::hwndPlain, {kFrameId, kPlainId}, {kMenuItem, kFrameId}},
-    {"MenuGeneral", HLPM_MENU, kMenuItem, &ZeqClientTest::hwndPlain, {kPlainId}, {kMenuItem, kFrameId, 10000}},
-    {"MenuGeneralMissingToo", HLPM_MENU, kMenuItem, &ZeqClientTest::hwndPlain, {}, {kMenuItem, kFrameId, 10000}},
+    {"MenuTopicHasPanel",
+     HLPM_MENU,
+     kMenuItem,
+     &ZeqClientTest::hwndPlain,
+     {kMenuItem, kFrameId},
+     {kMenuItem}},
+    {"MenuFramePanel",
+     HLPM_MENU,
+     kMenuItem,
+     &ZeqClientTest::hwndPlain,
+     {kFrameId, kPlainId},
+     {kMenuItem, kFrameId}},
+    {"MenuGeneral",
+     HLPM_MENU,
+     kMenuItem,
+     &ZeqClientTest::hwndPlain,
+     {kPlainId},
+     {kMenuItem, kFrameId, 10000}},
+    {"MenuGeneralMissingToo",
+     HLPM_MENU,
+     kMenuItem,
+     &ZeqClientTest::hwndPlain,
+     {},
+     {kMenuItem, kFrameId, 10000}},
     // A window: the topic, then the focus window and its parents, the client skipped.
     {"WindowTopicHasPanel", HLPM_WINDOW, kPlainId, &ZeqClientTest::hwndPlain, {kPlainId}, {kPlainId}},
     {"WindowFocusPanel", HLPM_WINDOW, 555, &ZeqClientTest::hwndPlain, {kPlainId, kFrameId}, {555, kPlainId}},
     {"WindowFramePanel", HLPM_WINDOW, 555, &ZeqClientTest::hwndPlain, {kFrameId}, {555, kPlainId, kFrameId}},
-    {"WindowThroughAGroup", HLPM_WINDOW, 555, &ZeqClientTest::hwndInner, {kFrameId},
+    {"WindowThroughAGroup",
+     HLPM_WINDOW,
+     555,
+     &ZeqClientTest::hwndInner,
+     {kFrameId},
      {555, kInnerId, kGroupId, kFrameId}},
-    {"WindowGeneral", HLPM_WINDOW, 555, &ZeqClientTest::hwndInner, {}, {555, kInnerId, kGroupId, kFrameId, 10000}},
+    {"WindowGeneral",
+     HLPM_WINDOW,
+     555,
+     &ZeqClientTest::hwndInner,
+     {},
+     {555, kInnerId, kGroupId, kFrameId, 10000}},
     // A frame is served like a window; with the focus on the client only the frame is tried.
     {"FrameKind", HLPM_FRAME, kFrameId, &ZeqClientTest::hwndClient, {}, {kFrameId, kFrameId, 10000}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqClientSubitem, ::testing::ValuesIn(kSubitemCases),
-                         [](const ::testing::TestParamInfo<SubitemCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<SubitemCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // Without a help instance, or for a window that is none, the walk shows nothing.
 TEST_F(ZeqClientTest, DisplayHelpForWindowNeedsAnInstanceAndAWindow) {
@@ -614,7 +675,8 @@ TEST_F(ZeqClientTest, HelpErrors) {
     boxSeen = {};
     ASSERT_TRUE(WinSetHook(hab, hmq, HK_MSGFILTER, AsPfn(BoxHook), NULLHANDLE));
 
-    for (const ULONG ulError : {ULONG{HMERR_PANEL_NOT_FOUND}, ULONG{HMERR_OPEN_LIB_FILE}, ULONG{HMERR_HELPITEM_NOT_FOUND}}) {
+    for (const ULONG ulError :
+         {ULONG{HMERR_PANEL_NOT_FOUND}, ULONG{HMERR_OPEN_LIB_FILE}, ULONG{HMERR_HELPITEM_NOT_FOUND}}) {
         EXPECT_EQ(WinSendMsg(hwndClient, HM_ERROR, MPFROMLONG(ulError), 0), nullptr);
         EXPECT_EQ(hwndHelp, hwndInstance);
     }

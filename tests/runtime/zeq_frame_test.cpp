@@ -2,7 +2,6 @@
 // larger and odd-sized, given the frame or its client) and `ZeqTrimSysMenu` on the frame's own
 // system menu, twice, and on a frame without one.
 #include "window/zeq_frame.h"
-#include "support/platform_fixture.h"
 
 #include <gtest/gtest.h>
 #include <pm/pm.h>
@@ -11,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "support/platform_fixture.h"
+
 namespace {
 
 class ZeqFrameTest : public test_support::PlatformTest {
   protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp()); }
     void TearDown() override {
         for (HWND hwnd : ahwndFrames) WinDestroyWindow(hwnd);
         PlatformTest::TearDown();

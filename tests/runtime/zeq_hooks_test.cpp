@@ -4,6 +4,8 @@
 // is open, and the protection of every registered frame while a message box or a dialog box
 // runs. Alarms are counted by the platform (its WinAlarm counter); input is injected through the
 // platform's one entry point of host input, as a display would report it.
+#include "modal/zeq_hooks.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "input/input.h"
-#include "modal/zeq_hooks.h"
 #include "modal/zeq_modal.h"
 #include "support/platform_fixture.h"
 
@@ -52,8 +53,9 @@ TestFrame MakeFrame(HAB hab, LONG x, LONG y, PCSZ pszTitle) {
                                       NULLHANDLE, HWND_TOP, 0, nullptr, nullptr);
     frame.hwndClient = WinCreateWindow(frame.hwndFrame, "ZeqHooksTestClient", "", WS_VISIBLE, 0, 0, kFrameCx,
                                        kFrameCy, frame.hwndFrame, HWND_TOP, FID_CLIENT, nullptr, nullptr);
-    frame.hwndButton = WinCreateWindow(frame.hwndClient, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
-                                       20, 20, 80, 30, frame.hwndClient, HWND_TOP, kButtonId, nullptr, nullptr);
+    frame.hwndButton =
+        WinCreateWindow(frame.hwndClient, WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 20,
+                        80, 30, frame.hwndClient, HWND_TOP, kButtonId, nullptr, nullptr);
     return frame;
 }
 
@@ -64,8 +66,8 @@ PFN AsPfn(BOOL (*pfn)(HAB, PQMSG, ULONG)) { return reinterpret_cast<PFN>(reinter
 // What the platform's modal loops let through the run-time's message-filter hook: a hook set
 // before `ZeqInstallHooks` runs after it, so it sees only the messages the run-time passed.
 struct FilterProbe {
-    std::function<void()> pfnStart;                 // once, at the first message of a modal loop
-    std::function<void(const QMSG&)> pfnEach;       // at every message that passed
+    std::function<void()> pfnStart;            // once, at the first message of a modal loop
+    std::function<void(const QMSG&)> pfnEach;  // at every message that passed
     std::vector<QMSG> aqmsgPassed;
     bool fStarted = false;
 };
@@ -132,7 +134,9 @@ std::vector<ULONG> MessagesFor(const std::vector<QMSG>& aqmsg, HWND hwnd) {
     return amsg;
 }
 
-bool Contains(const std::vector<ULONG>& amsg, ULONG msg) { return std::find(amsg.begin(), amsg.end(), msg) != amsg.end(); }
+bool Contains(const std::vector<ULONG>& amsg, ULONG msg) {
+    return std::find(amsg.begin(), amsg.end(), msg) != amsg.end();
+}
 
 // What a hook does with a message: passes it, discards it, discards it with one beep.
 enum class Verdict { passes, blocks, beeps };
@@ -162,34 +166,53 @@ struct TableCase {
 
 TEST_F(ZeqHooks, EachMessageOfTheTableIsBlockedWithOrWithoutABeepOrPassesInEachHook) {
     const TableCase acases[] = {
-        {WM_BUTTON1DOWN, Verdict::beeps, Verdict::beeps},      {WM_BUTTON2DOWN, Verdict::beeps, Verdict::beeps},
-        {WM_BUTTON3DOWN, Verdict::beeps, Verdict::beeps},      {WM_BUTTON1DBLCLK, Verdict::beeps, Verdict::beeps},
-        {WM_BUTTON2DBLCLK, Verdict::beeps, Verdict::beeps},    {WM_BUTTON3DBLCLK, Verdict::beeps, Verdict::beeps},
-        {WM_BUTTON1UP, Verdict::blocks, Verdict::passes},      {WM_BUTTON2UP, Verdict::blocks, Verdict::passes},
-        {WM_BUTTON3UP, Verdict::blocks, Verdict::passes},      {WM_BEGINDRAG, Verdict::blocks, Verdict::passes},
-        {WM_ENDDRAG, Verdict::blocks, Verdict::passes},        {WM_SINGLESELECT, Verdict::blocks, Verdict::passes},
-        {WM_OPEN, Verdict::blocks, Verdict::passes},           {WM_CONTEXTMENU, Verdict::blocks, Verdict::passes},
-        {WM_CONTEXTHELP, Verdict::blocks, Verdict::passes},    {WM_TEXTEDIT, Verdict::blocks, Verdict::passes},
-        {WM_BEGINSELECT, Verdict::blocks, Verdict::passes},    {WM_ENDSELECT, Verdict::blocks, Verdict::passes},
-        {WM_CHAR, Verdict::beeps, Verdict::beeps},             {WM_MOUSEMOVE, Verdict::passes, Verdict::passes},
-        {WM_CHORD, Verdict::passes, Verdict::passes},          {WM_BUTTON1MOTIONSTART, Verdict::passes, Verdict::passes},
-        {WM_BUTTON2MOTIONEND, Verdict::passes, Verdict::passes}, {WM_BUTTON1CLICK, Verdict::passes, Verdict::passes},
-        {WM_BUTTON3CLICK, Verdict::passes, Verdict::passes},   {WM_BEGINDRAG - 1, Verdict::passes, Verdict::passes},
-        {WM_ENDSELECT + 1, Verdict::passes, Verdict::passes},  {WM_COMMAND, Verdict::passes, Verdict::passes},
+        {WM_BUTTON1DOWN, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON2DOWN, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON3DOWN, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON1DBLCLK, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON2DBLCLK, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON3DBLCLK, Verdict::beeps, Verdict::beeps},
+        {WM_BUTTON1UP, Verdict::blocks, Verdict::passes},
+        {WM_BUTTON2UP, Verdict::blocks, Verdict::passes},
+        {WM_BUTTON3UP, Verdict::blocks, Verdict::passes},
+        {WM_BEGINDRAG, Verdict::blocks, Verdict::passes},
+        {WM_ENDDRAG, Verdict::blocks, Verdict::passes},
+        {WM_SINGLESELECT, Verdict::blocks, Verdict::passes},
+        {WM_OPEN, Verdict::blocks, Verdict::passes},
+        {WM_CONTEXTMENU, Verdict::blocks, Verdict::passes},
+        {WM_CONTEXTHELP, Verdict::blocks, Verdict::passes},
+        {WM_TEXTEDIT, Verdict::blocks, Verdict::passes},
+        {WM_BEGINSELECT, Verdict::blocks, Verdict::passes},
+        {WM_ENDSELECT, Verdict::blocks, Verdict::passes},
+        {WM_CHAR, Verdict::beeps, Verdict::beeps},
+        {WM_MOUSEMOVE, Verdict::passes, Verdict::passes},
+        {WM_CHORD, Verdict::passes, Verdict::passes},
+        {WM_BUTTON1MOTIONSTART, Verdict::passes, Verdict::passes},
+        {WM_BUTTON2MOTIONEND, Verdict::passes, Verdict::passes},
+        {WM_BUTTON1CLICK, Verdict::passes, Verdict::passes},
+        {WM_BUTTON3CLICK, Verdict::passes, Verdict::passes},
+        {WM_BEGINDRAG - 1, Verdict::passes, Verdict::passes},
+        {WM_ENDSELECT + 1, Verdict::passes, Verdict::passes},
+        {WM_COMMAND, Verdict::passes, Verdict::passes},
     };
     const auto input = [&](PQMSG pQmsg) { return ZeqInputHook(hab, pQmsg, PM_REMOVE); };
     const auto filter = [&](PQMSG pQmsg) { return ZeqMsgFilterHook(hab, pQmsg, MSGF_MESSAGEBOX); };
     for (const TableCase& c : acases) {
         for (const TestFrame* frame : {&main, &other}) {
             EXPECT_STREQ(Name(Judge(input, *frame, c.msg)), Name(c.input)) << "input hook, message " << c.msg;
-            EXPECT_STREQ(Name(Judge(filter, *frame, c.msg)), Name(c.filter)) << "filter hook, message " << c.msg;
+            EXPECT_STREQ(Name(Judge(filter, *frame, c.msg)), Name(c.filter))
+                << "filter hook, message " << c.msg;
         }
         // The top modal frame is registered too: the input hook lets it have its input, the
         // message-filter hook protects it like any other registered frame.
-        EXPECT_STREQ(Name(Judge(input, dialog, c.msg)), "passes") << "input hook, modal frame, message " << c.msg;
-        EXPECT_STREQ(Name(Judge(filter, dialog, c.msg)), Name(c.filter)) << "filter hook, modal frame, message " << c.msg;
-        EXPECT_STREQ(Name(Judge(input, stray, c.msg)), "passes") << "input hook, unregistered, message " << c.msg;
-        EXPECT_STREQ(Name(Judge(filter, stray, c.msg)), "passes") << "filter hook, unregistered, message " << c.msg;
+        EXPECT_STREQ(Name(Judge(input, dialog, c.msg)), "passes")
+            << "input hook, modal frame, message " << c.msg;
+        EXPECT_STREQ(Name(Judge(filter, dialog, c.msg)), Name(c.filter))
+            << "filter hook, modal frame, message " << c.msg;
+        EXPECT_STREQ(Name(Judge(input, stray, c.msg)), "passes")
+            << "input hook, unregistered, message " << c.msg;
+        EXPECT_STREQ(Name(Judge(filter, stray, c.msg)), "passes")
+            << "filter hook, unregistered, message " << c.msg;
     }
 }
 
@@ -221,8 +244,10 @@ TEST_F(ZeqHooks, TheHooksStandAsideAsTheirConditionsSay) {
         const auto input = [&](PQMSG pQmsg) { return ZeqInputHook(hab, pQmsg, cond.fsInput); };
         const auto filter = [&](PQMSG pQmsg) { return ZeqMsgFilterHook(hab, pQmsg, cond.msgf); };
         for (const ULONG msg : {ULONG{WM_BUTTON1DOWN}, ULONG{WM_CHAR}}) {
-            EXPECT_STREQ(Name(Judge(input, main, msg)), Name(cond.input)) << cond.pszName << ", input hook, " << msg;
-            EXPECT_STREQ(Name(Judge(filter, main, msg)), Name(cond.filter)) << cond.pszName << ", filter hook, " << msg;
+            EXPECT_STREQ(Name(Judge(input, main, msg)), Name(cond.input))
+                << cond.pszName << ", input hook, " << msg;
+            EXPECT_STREQ(Name(Judge(filter, main, msg)), Name(cond.filter))
+                << cond.pszName << ", filter hook, " << msg;
         }
         WinSetCapture(HWND_DESKTOP, NULLHANDLE);
         WinSetSysModalWindow(HWND_DESKTOP, NULLHANDLE);
@@ -299,7 +324,8 @@ TEST_F(ZeqHooks, ARealKeyForAnotherFrameBeepsOnceIsDiscardedAndTheReleaseGoesToT
     EXPECT_FALSE(Contains(MessagesFor(aqmsg, main.hwndButton), WM_CHAR));
     EXPECT_EQ(WinQueryActiveWindow(HWND_DESKTOP), dialog.hwndFrame);
     const HWND hwndFocus = WinQueryFocus(HWND_DESKTOP);
-    EXPECT_TRUE(hwndFocus == dialog.hwndFrame || WinIsChild(hwndFocus, dialog.hwndFrame)) << "focus " << hwndFocus;
+    EXPECT_TRUE(hwndFocus == dialog.hwndFrame || WinIsChild(hwndFocus, dialog.hwndFrame))
+        << "focus " << hwndFocus;
 
     cAlarms = pm::input::alarm_count();
     pm::input::key_released(0, 0x1E, 'a');
@@ -337,14 +363,16 @@ TEST_P(ZeqHooksModalLoop, EveryRegisteredFrameIsProtectedWhileTheLoopRuns) {
         }
     };
     probe.pfnEach = [&](const QMSG& qmsg) {
-        if (qmsg.msg == WM_BUTTON1DOWN && qmsg.hwnd == stray.hwndButton) hwndActiveAtStray = WinQueryActiveWindow(HWND_DESKTOP);
+        if (qmsg.msg == WM_BUTTON1DOWN && qmsg.hwnd == stray.hwndButton)
+            hwndActiveAtStray = WinQueryActiveWindow(HWND_DESKTOP);
         if (msgf == MSGF_DIALOGBOX && qmsg.msg == WM_MOUSEMOVE && WinIsChild(qmsg.hwnd, hwndBox)) {
             WinDismissDlg(hwndBox, DID_OK);
         }
     };
     ASSERT_TRUE(WinPostQueueMsg(hmq, WM_USER, MPVOID, MPVOID));  // starts the probe inside the loop
     if (msgf == MSGF_MESSAGEBOX) {
-        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "Box", 1, MB_OKCANCEL), ULONG{MBID_CANCEL});
+        EXPECT_EQ(WinMessageBox(HWND_DESKTOP, HWND_DESKTOP, "text", "Box", 1, MB_OKCANCEL),
+                  ULONG{MBID_CANCEL});
     } else {
         EXPECT_EQ(WinProcessDlg(hwndBox), ULONG{DID_OK});
         WinDestroyWindow(hwndBox);
@@ -353,14 +381,16 @@ TEST_P(ZeqHooksModalLoop, EveryRegisteredFrameIsProtectedWhileTheLoopRuns) {
     EXPECT_EQ(pm::input::alarm_count() - cAlarms, 3u) << "one beep for each registered frame's button-down";
     for (const TestFrame* frame : apframes) {
         const std::vector<ULONG> amsg = MessagesFor(probe.aqmsgPassed, frame->hwndButton);
-        EXPECT_EQ(Contains(amsg, WM_BUTTON1DOWN), frame == &stray) << "button-down on frame " << frame->hwndFrame;
+        EXPECT_EQ(Contains(amsg, WM_BUTTON1DOWN), frame == &stray)
+            << "button-down on frame " << frame->hwndFrame;
         EXPECT_TRUE(Contains(amsg, WM_BUTTON1UP)) << "button-up on frame " << frame->hwndFrame;
     }
     EXPECT_NE(hwndBoxActive, NULLHANDLE);
     EXPECT_EQ(hwndActiveAtStray, hwndBoxActive) << "the discarded clicks activated nothing";
 }
 
-INSTANTIATE_TEST_SUITE_P(MessageBoxAndDialogBox, ZeqHooksModalLoop, ::testing::Values(ULONG{MSGF_MESSAGEBOX}, ULONG{MSGF_DIALOGBOX}),
+INSTANTIATE_TEST_SUITE_P(MessageBoxAndDialogBox, ZeqHooksModalLoop,
+                         ::testing::Values(ULONG{MSGF_MESSAGEBOX}, ULONG{MSGF_DIALOGBOX}),
                          [](const ::testing::TestParamInfo<ULONG>& param) {
                              return std::string(param.param == MSGF_MESSAGEBOX ? "MessageBox" : "DialogBox");
                          });

@@ -14,8 +14,8 @@
 #include <ostream>
 #include <vector>
 
-#include "window/zeq_client.h"
 #include "support/platform_fixture.h"
+#include "window/zeq_client.h"
 
 namespace {
 

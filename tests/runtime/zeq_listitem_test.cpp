@@ -61,17 +61,18 @@ class ZeqListItemTest : public test_support::PlatformTest {
         hwndFrame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "List items", WS_VISIBLE, 20, 300, 300, 200,
                                           NULLHANDLE, HWND_TOP, 10004, &fcd, nullptr));
         ASSERT_NE(hwndFrame, NULLHANDLE);
-        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 300, 200, hwndFrame, HWND_TOP,
-                                     FID_CLIENT, nullptr, nullptr);
+        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 300, 200, hwndFrame,
+                                     HWND_TOP, FID_CLIENT, nullptr, nullptr);
         ASSERT_NE(ZeqQueryInstance(hwndClient), nullptr);
         hwndList = WinCreateWindow(hwndClient, WC_LISTBOX, "", WS_VISIBLE | LS_NOADJUSTPOS, 10, 10, 200, 100,
                                    hwndClient, HWND_TOP, kListId, nullptr, nullptr);
         ASSERT_NE(hwndList, NULLHANDLE);
-        ASSERT_NE(WinCreateWindow(hwndClient, WC_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON, 220, 10, 60, 20, hwndClient,
-                                  HWND_TOP, kButtonId, nullptr, nullptr),
+        ASSERT_NE(WinCreateWindow(hwndClient, WC_BUTTON, "", WS_VISIBLE | BS_PUSHBUTTON, 220, 10, 60, 20,
+                                  hwndClient, HWND_TOP, kButtonId, nullptr, nullptr),
                   NULLHANDLE);
-        hwndCanvas = track(WinCreateWindow(HWND_DESKTOP, test_support::kCanvasClass, "", WS_VISIBLE, kCanvasX,
-                                           kCanvasY, kCanvasCx, kCanvasCy, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
+        hwndCanvas =
+            track(WinCreateWindow(HWND_DESKTOP, test_support::kCanvasClass, "", WS_VISIBLE, kCanvasX,
+                                  kCanvasY, kCanvasCx, kCanvasCy, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
         ASSERT_NE(hwndCanvas, NULLHANDLE);
         ASSERT_EQ(WinSendMsg(hwndList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP("")), nullptr);
         test_support::park_pointer();
@@ -95,7 +96,8 @@ class ZeqListItemTest : public test_support::PlatformTest {
             {PP_DISABLEDFOREGROUNDCOLOR, kDisabledFore},
         };
         for (auto [id, lValue] : aParams) {
-            if (!fDisabledToo && (id == PP_DISABLEDBACKGROUNDCOLOR || id == PP_DISABLEDFOREGROUNDCOLOR)) continue;
+            if (!fDisabledToo && (id == PP_DISABLEDBACKGROUNDCOLOR || id == PP_DISABLEDFOREGROUNDCOLOR))
+                continue;
             ASSERT_TRUE(WinSetPresParam(hwndList, id, sizeof lValue, &lValue));
         }
     }
@@ -120,7 +122,9 @@ class ZeqListItemTest : public test_support::PlatformTest {
     }
 
     // The canvas pixel (canvas coordinates).
-    std::uint32_t Pixel(LONG x, LONG y) const { return test_support::screen_pixel(kCanvasX + x, kCanvasY + y); }
+    std::uint32_t Pixel(LONG x, LONG y) const {
+        return test_support::screen_pixel(kCanvasX + x, kCanvasY + y);
+    }
 
     // The box of the pixels of colour rgb in canvas columns [x0, x1), in canvas coordinates.
     Box Ink(LONG x0, LONG x1, std::uint32_t rgb) const {
@@ -174,8 +178,8 @@ TEST_P(ZeqListColumns, Geometry) {
     LONG xFree = 0;  // where the last run ended
     for (const Drawn& drawn : c.aDrawn) {
         const LONG x0 = drawn.cellFrom * cx, x1 = drawn.cellTo * cx;
-        EXPECT_TRUE(Ink(xFree, x0, rgbFore).empty()) << "ink before cell " << drawn.cellFrom << ": "
-                                                     << Ink(xFree, x0, rgbFore);
+        EXPECT_TRUE(Ink(xFree, x0, rgbFore).empty())
+            << "ink before cell " << drawn.cellFrom << ": " << Ink(xFree, x0, rgbFore);
         const Box box = Ink(x0, x1, rgbFore);
         ASSERT_FALSE(box.empty()) << "cells " << drawn.cellFrom << ".." << drawn.cellTo;
         const LONG cyInk = box.y1 - box.y0;
@@ -203,10 +207,19 @@ const std::string kLong(259, 'W');  // with its end, past the routine's stack bu
 
 const ColumnCase kColumnCases[] = {
     {"WordLeftDigitsRight", "Abcd\xFF 12\xFF", 0, 20, {{0, 4, Run::kLeft}, {5, 8, Run::kRight}}},
-    {"TextAfterTheLastEndIsNotDrawn", "Abcd\xFF 12\xFFtail", 0, 20, {{0, 4, Run::kLeft}, {5, 8, Run::kRight}}},
+    {"TextAfterTheLastEndIsNotDrawn",
+     "Abcd\xFF 12\xFFtail",
+     0,
+     20,
+     {{0, 4, Run::kLeft}, {5, 8, Run::kRight}}},
     {"OneEndBetweenTwoWords", "Abcd\xFF 12", 0, 20, {{0, 4, Run::kLeft}}},
     {"RightColumnTooWideIsDots", "Abcd\xFF 12\xFF", 0, 6, {{0, 4, Run::kLeft}, {5, 6, Run::kDots}}},
-    {"LeftColumnTooWideIsCut", "Abcd\xFF" "12\xFF", 0, 6, {{0, 4, Run::kLeft}, {5, 6, Run::kLeft}}},
+    {"LeftColumnTooWideIsCut",
+     "Abcd\xFF"
+     "12\xFF",
+     0,
+     6,
+     {{0, 4, Run::kLeft}, {5, 6, Run::kLeft}}},
     {"ColumnEndingAtTheItemsEdge", "Abcd\xFF 12\xFF", 0, 8, {{0, 4, Run::kLeft}, {5, 8, Run::kRight}}},
     {"NoEndIsOneLeftColumn", "12 Abcd", 3, 20, {{3, 20, Run::kLeft}}},
     // The first column lies left of the canvas; the second starts at the canvas's edge.
@@ -214,7 +227,9 @@ const ColumnCase kColumnCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqListColumns, ::testing::ValuesIn(kColumnCases),
-                         [](const ::testing::TestParamInfo<ColumnCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<ColumnCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // ---- Colours and selection state ----
 
@@ -259,7 +274,9 @@ const ColorCase kColorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqListColors, ::testing::ValuesIn(kColorCases),
-                         [](const ::testing::TestParamInfo<ColorCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<ColorCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // An item at y 0 is filled from y 1, its text placed as in the full rectangle.
 TEST_F(ZeqListItemTest, BottomRowIsNotFilledButCountsForTheText) {
@@ -313,7 +330,11 @@ TEST_F(ZeqListItemTest, MeasureCountsEveryByteInTheListsFont) {
     const struct {
         const char* pszText;
         LONG cCells;
-    } aCases[] = {{"ab\xFF" "c\xFF", 5}, {" 1 2", 4}, {"", 0}};
+    } aCases[] = {{"ab\xFF"
+                   "c\xFF",
+                   5},
+                  {" 1 2", 4},
+                  {"", 0}};
     for (const auto& c : aCases) {
         ASSERT_TRUE(WinSendMsg(hwndList, LM_SETITEMTEXT, MPFROMSHORT(0), MPFROMP(c.pszText)));
         const MRESULT mr = ZeqMeasureListItem(hwndClient, MPFROMSHORT(kListId), MPFROMSHORT(0));
@@ -346,13 +367,16 @@ TEST_F(ZeqListItemTest, ClientProcedureAnswersBoth) {
 // An owner-drawn list box whose owner is the client: its selected item is drawn in the selection
 // colours and not inverted afterwards, its columns right-aligned.
 TEST_F(ZeqListItemTest, OwnerDrawnListBoxDrawsThroughTheClient) {
-    const HWND hwndOwnerDrawn = WinCreateWindow(hwndClient, WC_LISTBOX, "", WS_VISIBLE | LS_OWNERDRAW, 10, 120,
-                                                200, 60, hwndClient, HWND_TOP, kListId + 10, nullptr, nullptr);
+    const HWND hwndOwnerDrawn =
+        WinCreateWindow(hwndClient, WC_LISTBOX, "", WS_VISIBLE | LS_OWNERDRAW, 10, 120, 200, 60, hwndClient,
+                        HWND_TOP, kListId + 10, nullptr, nullptr);
     ASSERT_NE(hwndOwnerDrawn, NULLHANDLE);
-    const std::pair<ULONG, LONG> aParams[] = {{PP_BACKGROUNDCOLOR, kBack}, {PP_FOREGROUNDCOLOR, kFore},
+    const std::pair<ULONG, LONG> aParams[] = {{PP_BACKGROUNDCOLOR, kBack},
+                                              {PP_FOREGROUNDCOLOR, kFore},
                                               {PP_HILITEBACKGROUNDCOLOR, kHiliteBack},
                                               {PP_HILITEFOREGROUNDCOLOR, kHiliteFore}};
-    for (auto [id, lValue] : aParams) ASSERT_TRUE(WinSetPresParam(hwndOwnerDrawn, id, sizeof lValue, &lValue));
+    for (auto [id, lValue] : aParams)
+        ASSERT_TRUE(WinSetPresParam(hwndOwnerDrawn, id, sizeof lValue, &lValue));
     for (const char* pszText : {"Abcd\xFF 12\xFF", "Efgh\xFF 34\xFF"})
         WinSendMsg(hwndOwnerDrawn, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(pszText));
     WinSendMsg(hwndOwnerDrawn, LM_SELECTITEM, MPFROMSHORT(1), MPFROMLONG(TRUE));

@@ -5,10 +5,9 @@
 // message-filter hook on its first call.
 #include "window/zeq_msgbox.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <pm/pm.h>
-
-#include <cairo.h>
 
 #include <cstdint>
 #include <cstring>
@@ -64,9 +63,9 @@ std::vector<std::uint32_t> ScreenPixels(const SWP& swp) {
     cairo_surface_flush(screen);
     std::vector<std::uint32_t> aPixels;
     for (LONG y = swp.y; y < swp.y + swp.cy; ++y) {
-        const unsigned char* row = cairo_image_surface_get_data(screen) +
-                                   static_cast<std::ptrdiff_t>(compositor.height() - 1 - y) *
-                                       cairo_image_surface_get_stride(screen);
+        const unsigned char* row =
+            cairo_image_surface_get_data(screen) +
+            static_cast<std::ptrdiff_t>(compositor.height() - 1 - y) * cairo_image_surface_get_stride(screen);
         for (LONG x = swp.x; x < swp.x + swp.cx; ++x)
             aPixels.push_back(reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFFu);
     }
@@ -101,7 +100,8 @@ PFN AsPfn(BOOL (*pfn)(HAB, PQMSG, ULONG)) { return reinterpret_cast<PFN>(reinter
 
 // The style of the last alarm the headless display counted.
 unsigned LastAlarmStyle() {
-    const auto* pDisplay = dynamic_cast<pm::display::HeadlessDisplay*>(pm::core::Compositor::instance().display());
+    const auto* pDisplay =
+        dynamic_cast<pm::display::HeadlessDisplay*>(pm::core::Compositor::instance().display());
     return pDisplay != nullptr ? pDisplay->last_beep_style() : ~0u;
 }
 
@@ -109,7 +109,8 @@ class ZeqMessageBoxTest : public test_support::PlatformTest {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
-        ASSERT_NE(dynamic_cast<pm::display::HeadlessDisplay*>(pm::core::Compositor::instance().display()), nullptr);
+        ASSERT_NE(dynamic_cast<pm::display::HeadlessDisplay*>(pm::core::Compositor::instance().display()),
+                  nullptr);
         habMain = hab;
         hmodResources = 0;
         swctlMain = {};
@@ -176,8 +177,8 @@ class ZeqMessageBoxTest : public test_support::PlatformTest {
         return true;
     }
 
-    test_support::ModuleResources resources{test_support::resource_file(
-        {{RT_STRING, kFirstId / 16 + 1, test_support::string_bundle(kEntries)}})};
+    test_support::ModuleResources resources{
+        test_support::resource_file({{RT_STRING, kFirstId / 16 + 1, test_support::string_bundle(kEntries)}})};
     HWND hwndOwner = NULLHANDLE;
     HWND hwndOwnerClient = NULLHANDLE;
 };
@@ -217,7 +218,8 @@ TEST_P(ZeqMessageBoxShown, AlarmTextStyleAndOwner) {
     ASSERT_GT(expected.cCalls, 0);
     EXPECT_EQ(shown.swp.cx, expected.swp.cx);
     EXPECT_EQ(shown.swp.cy, expected.swp.cy);
-    EXPECT_TRUE(shown.aPixels == expected.aPixels) << "the box does not look like the one for \"" << c.pszText << "\"";
+    EXPECT_TRUE(shown.aPixels == expected.aPixels)
+        << "the box does not look like the one for \"" << c.pszText << "\"";
 }
 
 const ShownCase kShownCases[] = {
@@ -231,7 +233,9 @@ const ShownCase kShownCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqMessageBoxShown, ::testing::ValuesIn(kShownCases),
-                         [](const ::testing::TestParamInfo<ShownCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<ShownCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // Entries not in the format, and missing ones: 0 at once, no alarm, no box, nothing posted.
 TEST_F(ZeqMessageBoxTest, EntriesNotInTheFormatShowNothing) {
@@ -252,8 +256,8 @@ TEST_F(ZeqMessageBoxTest, ReturnsTheButtonPressed) {
 
 // Whatever happens to the system-modal window while the box runs, the one from before is put back.
 TEST_F(ZeqMessageBoxTest, SystemModalWindowIsPutBack) {
-    const HWND hwndOther = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Other", WS_VISIBLE, 600, 500, 100, 100,
-                                                 NULLHANDLE, HWND_TOP, 5, nullptr, nullptr));
+    const HWND hwndOther = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Other", WS_VISIBLE, 600, 500, 100,
+                                                 100, NULLHANDLE, HWND_TOP, 5, nullptr, nullptr));
     ASSERT_NE(hwndOther, NULLHANDLE);
     const struct {
         HWND hwndBefore;

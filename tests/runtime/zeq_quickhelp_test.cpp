@@ -142,7 +142,7 @@ class QuickHelp : public test_support::PlatformTest {
         GpiQueryTextBox(hps, static_cast<LONG>(text.size()), text.c_str(), TXTBOX_COUNT, aptl);
         WinReleasePS(hps);
         return Size{aptl[TXTBOX_TOPRIGHT].x - aptl[TXTBOX_TOPLEFT].x + 8,
-                     aptl[TXTBOX_TOPRIGHT].y - aptl[TXTBOX_BOTTOMRIGHT].y + 4};
+                    aptl[TXTBOX_TOPRIGHT].y - aptl[TXTBOX_BOTTOMRIGHT].y + 4};
     }
     // Tracks id and lets the timer tick once with the pointer at (x, y).
     void show_at(USHORT id, LONG x, LONG y) {
@@ -434,17 +434,18 @@ TEST_F(QuickHelp, WithTheApplicationSwitchOffNothingIsPrepared) {
 
 TEST_F(QuickHelp, TextUnderThePointerGoesByTheIdOfTheDeepestWindow) {
     ZeqQuickHelpTrack(&inst, kDialogId);  // sets the module and anchor block that are read
-    const HWND child = track(WinCreateWindow(described, test_support::kCanvasClass, "", WS_VISIBLE, 100, 100, 50, 50,
-                                             NULLHANDLE, HWND_TOP, kBareId, nullptr, nullptr));
-    const HWND zero = track(WinCreateWindow(described, test_support::kCanvasClass, "", WS_VISIBLE, 200, 100, 50, 50,
-                                            NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
+    const HWND child = track(WinCreateWindow(described, test_support::kCanvasClass, "", WS_VISIBLE, 100, 100,
+                                             50, 50, NULLHANDLE, HWND_TOP, kBareId, nullptr, nullptr));
+    const HWND zero = track(WinCreateWindow(described, test_support::kCanvasClass, "", WS_VISIBLE, 200, 100,
+                                            50, 50, NULLHANDLE, HWND_TOP, 0, nullptr, nullptr));
     ASSERT_NE(child, NULLHANDLE);
     ASSERT_NE(zero, NULLHANDLE);
     struct Case {
         LONG x, y;
         BOOL text;
     };
-    for (const Case& c : {Case{50, 50, TRUE}, Case{120, 120, FALSE}, Case{220, 120, TRUE}, Case{750, 550, FALSE}}) {
+    for (const Case& c :
+         {Case{50, 50, TRUE}, Case{120, 120, FALSE}, Case{220, 120, TRUE}, Case{750, 550, FALSE}}) {
         point_at(c.x, c.y);
         EXPECT_EQ(ZeqQuickHelpTextUnderPointer(), c.text) << c.x << ", " << c.y;
     }
@@ -467,8 +468,9 @@ TEST_F(QuickHelp, PopUpPaintsAFilledOutlinedBoxWithTheTextAtFourFour) {
         std::uint32_t rgb;
     };
     const std::vector<Probe> probes{
-        {swp.x, midy, 0x000000},          {swp.x + swp.cx - 1, midy, 0x000000}, {midx, swp.y, 0x000000},
-        {midx, swp.y + swp.cy - 1, 0x000000}, {swp.x + 2, midy, fill},          {swp.x + swp.cx - 3, midy, fill},
+        {swp.x, midy, 0x000000}, {swp.x + swp.cx - 1, midy, 0x000000},
+        {midx, swp.y, 0x000000}, {midx, swp.y + swp.cy - 1, 0x000000},
+        {swp.x + 2, midy, fill}, {swp.x + swp.cx - 3, midy, fill},
         {midx, swp.y + 2, fill},
     };
     for (const Probe& p : probes) {

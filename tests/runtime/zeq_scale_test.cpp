@@ -49,20 +49,20 @@ class ZeqScaleTest : public test_support::PlatformTest {
         ASSERT_NO_FATAL_FAILURE(PlatformTest::SetUp());
         ASSERT_TRUE(WinRegisterClass(hab, kClientClass, fnwpClient, 0, 8));
         FRAMECDATA fcd{sizeof(FRAMECDATA), 0, 0, 0};
-        hwndFrame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Scale test", WS_VISIBLE, 100, 100, 300, 150,
-                                          NULLHANDLE, HWND_TOP, 10004, &fcd, nullptr));
+        hwndFrame = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "Scale test", WS_VISIBLE, 100, 100, 300,
+                                          150, NULLHANDLE, HWND_TOP, 10004, &fcd, nullptr));
         ASSERT_NE(hwndFrame, NULLHANDLE);
-        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 300, 150, hwndFrame, HWND_TOP,
-                                     FID_CLIENT, nullptr, nullptr);
+        hwndClient = WinCreateWindow(hwndFrame, kClientClass, "", WS_VISIBLE, 0, 0, 300, 150, hwndFrame,
+                                     HWND_TOP, FID_CLIENT, nullptr, nullptr);
         ASSERT_NE(hwndClient, NULLHANDLE);
         pInst = ZeqQueryInstance(hwndClient);
         ASSERT_NE(pInst, nullptr);
     }
 
     HWND Child(const Rect& rect) {
-        const HWND hwnd = WinCreateWindow(hwndClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, rect.x, rect.y, rect.cx,
-                                          rect.cy, hwndClient, HWND_BOTTOM, static_cast<ULONG>(aChildren.size() + 1),
-                                          nullptr, nullptr);
+        const HWND hwnd = WinCreateWindow(hwndClient, WC_STATIC, "", WS_VISIBLE | SS_TEXT, rect.x, rect.y,
+                                          rect.cx, rect.cy, hwndClient, HWND_BOTTOM,
+                                          static_cast<ULONG>(aChildren.size() + 1), nullptr, nullptr);
         EXPECT_NE(hwnd, NULLHANDLE);
         aChildren.push_back(hwnd);
         return hwnd;
@@ -116,7 +116,10 @@ TEST_P(ZeqScale, Children) {
 
 const ScaleCase kScaleCases[] = {
     // fx = 801 * 32000 / 401 = 63920, fy = 32000: an unchanged dimension still rounds toward zero.
-    {"Widened", {400, 200}, {800, 200}, {{100, 20, 50, 30}, {0, -10, 30, 20}},
+    {"Widened",
+     {400, 200},
+     {800, 200},
+     {{100, 20, 50, 30}, {0, -10, 30, 20}},
      {{200, 20, 100, 30}, {0, -9, 60, 20}}},
     // An old width below 64 counts as 1000 x 1000: f = 501 * 32000 / 1001 = 16015.
     {"OldNarrowIsTheReference", {50, 300}, {500, 500}, {{100, 100, 40, 40}}, {{50, 50, 20, 20}}},
@@ -130,7 +133,9 @@ const ScaleCase kScaleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZeqScale, ::testing::ValuesIn(kScaleCases),
-                         [](const ::testing::TestParamInfo<ScaleCase>& caseInfo) { return caseInfo.param.pszName; });
+                         [](const ::testing::TestParamInfo<ScaleCase>& caseInfo) {
+                             return caseInfo.param.pszName;
+                         });
 
 // Old size 0 is the first sizing: without a restore width and height nothing is touched; with both,
 // the old size counts as 1000 x 1000 (f = 16015 for 500 x 500).
@@ -142,7 +147,8 @@ TEST_F(ZeqScaleTest, FirstSizingNeedsARestoreSize) {
         bool fScaled;
     } aRestores[] = {{0, 0, false}, {300, 0, false}, {0, 150, false}, {300, 150, true}};
     for (const auto& restore : aRestores) {
-        WinSetWindowPos(hwndChild, HWND_TOP, rect.x, rect.y, rect.cx, rect.cy, SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
+        WinSetWindowPos(hwndChild, HWND_TOP, rect.x, rect.y, rect.cx, rect.cy,
+                        SWP_MOVE | SWP_SIZE | SWP_NOADJUST);
         ASSERT_TRUE(WinSetWindowUShort(hwndFrame, QWS_CXRESTORE, restore.cx));
         ASSERT_TRUE(WinSetWindowUShort(hwndFrame, QWS_CYRESTORE, restore.cy));
         const bool fRepainted = Repaints([&] { ZeqScaleChildren(hwndClient, 0, Packed({500, 500})); });

@@ -4,6 +4,8 @@
 // runs at once; bad queues, failed posts and forged call messages run nothing. The tables are
 // filled by `ZeqInstallHooks` for thread ids below 512 and answer for the calling thread where
 // the id says so.
+#include "modal/zeq_threads.h"
+
 #include <gtest/gtest.h>
 #include <pm/pm.h>
 
@@ -18,9 +20,8 @@
 
 #include "fresh_process.h"
 #include "modal/zeq_hooks.h"
-#include "modal/zeq_threads.h"
-#include "window/zeq_runtime.h"
 #include "support/platform_fixture.h"
+#include "window/zeq_runtime.h"
 
 namespace {
 
@@ -67,9 +68,7 @@ class ZeqThreads : public test_support::PlatformTest {
         std::lock_guard guard(mtxCalls);
         acalls.clear();
     }
-    void TearDown() override {
-        PlatformTest::TearDown();
-    }
+    void TearDown() override { PlatformTest::TearDown(); }
 
     // Posts `ulParam` to this thread's queue from another thread; gives the call's result.
     ULONG CallFromOtherThread(ZEQPARAM ulParam, HMQ hmqTarget) {
@@ -77,7 +76,6 @@ class ZeqThreads : public test_support::PlatformTest {
         OnOtherThread([&] { ulResult = ZeqCallInQueueThread(pfnRecord, ulParam, hmqTarget); });
         return ulResult;
     }
-
 };
 
 TEST_F(ZeqThreads, AFunctionRunsAtOnceInItsOwnQueuesThreadOrWithoutAQueueAndGivesItsResult) {
@@ -310,7 +308,8 @@ std::string HooksOnAThreadWithABigId() {
 
     if (!std::equal(std::begin(ahabThread), std::end(ahabThread), habsBefore))
         strFault += "the anchor-block table changed; ";
-    if (!std::equal(std::begin(ahmqThread), std::end(ahmqThread), hmqsBefore)) strFault += "the queue table changed; ";
+    if (!std::equal(std::begin(ahmqThread), std::end(ahmqThread), hmqsBefore))
+        strFault += "the queue table changed; ";
     if (hmqAnswered != NULLHANDLE) strFault += "id 0 answered with a queue for the thread; ";
     const std::vector<Call> acallsSeen = Calls();
     if (acallsSeen.size() != 1) return strFault + "its input hook did not run the cross-thread call once; ";

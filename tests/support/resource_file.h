@@ -28,7 +28,8 @@ inline void put32(ByteVector& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 inline void patch32(ByteVector& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 struct Resource {
@@ -56,13 +57,15 @@ inline ByteVector resource_file(const std::vector<Resource>& resources) {
 
 // Module 0's resources are file while this lives; none after.
 class ModuleResources {
-public:
-    explicit ModuleResources(ByteVector file) : file_(std::move(file)) { pm::res::use_module0_resources(file_); }
+  public:
+    explicit ModuleResources(ByteVector file) : file_(std::move(file)) {
+        pm::res::use_module0_resources(file_);
+    }
     ~ModuleResources() { pm::res::use_module0_resources({}); }
     ModuleResources(const ModuleResources&) = delete;
     ModuleResources& operator=(const ModuleResources&) = delete;
 
-private:
+  private:
     ByteVector file_;
 };
 
@@ -99,9 +102,15 @@ inline void put_rows(ByteVector& out, const Image& image) {
         for (unsigned x = 0; x < image.cx; ++x) {
             const std::uint32_t v = image.values[y * image.cx + x];
             switch (image.bit_count) {
-                case 1: row[x / 8] = static_cast<unsigned char>(row[x / 8] | (v & 1) << (7 - x % 8)); break;
-                case 4: row[x / 2] = static_cast<unsigned char>(row[x / 2] | (v & 0xF) << (x % 2 == 0 ? 4 : 0)); break;
-                case 8: row[x] = static_cast<unsigned char>(v); break;
+                case 1:
+                    row[x / 8] = static_cast<unsigned char>(row[x / 8] | (v & 1) << (7 - x % 8));
+                    break;
+                case 4:
+                    row[x / 2] = static_cast<unsigned char>(row[x / 2] | (v & 0xF) << (x % 2 == 0 ? 4 : 0));
+                    break;
+                case 8:
+                    row[x] = static_cast<unsigned char>(v);
+                    break;
                 default:
                     row[3 * x] = static_cast<unsigned char>(v);
                     row[3 * x + 1] = static_cast<unsigned char>(v >> 8);
@@ -179,7 +188,8 @@ inline ByteVector bitmap_array(const std::vector<ArrayMember>& members) {
 inline std::vector<Image> colour_pointer(unsigned cx, unsigned cy, const std::vector<std::uint32_t>& and_mask,
                                          const std::vector<std::uint32_t>& xor_mask, unsigned bit_count,
                                          const std::vector<std::uint32_t>& palette,
-                                         const std::vector<std::uint32_t>& colours, int hot_x = 0, int hot_y = 0) {
+                                         const std::vector<std::uint32_t>& colours, int hot_x = 0,
+                                         int hot_y = 0) {
     Image mask{{'C', 'I'}, cx, 2 * cy, 1, {0x000000, 0xFFFFFF}, and_mask, hot_x, hot_y};
     mask.values.insert(mask.values.end(), xor_mask.begin(), xor_mask.end());
     return {mask, Image{{'C', 'I'}, cx, cy, bit_count, palette, colours, hot_x, hot_y}};
@@ -189,7 +199,8 @@ inline std::vector<Image> colour_pointer(unsigned cx, unsigned cy, const std::ve
 inline ByteVector solid_pointer(unsigned cx, unsigned cy, std::uint32_t rgb) {
     const std::vector<std::uint32_t> zeros(cx * cy, 0);
     ByteVector out;
-    append_images(out, colour_pointer(cx, cy, zeros, zeros, 24, {}, std::vector<std::uint32_t>(cx * cy, rgb)));
+    append_images(out,
+                  colour_pointer(cx, cy, zeros, zeros, 24, {}, std::vector<std::uint32_t>(cx * cy, rgb)));
     return out;
 }
 

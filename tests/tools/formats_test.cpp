@@ -15,8 +15,9 @@ using rc_test::put32;
 using rc_test::put_text;
 using rc_test::resource;
 
-void put_item(Bytes& out, unsigned children, unsigned cch_class, unsigned off_class, unsigned cch_text, unsigned off_text,
-              std::uint32_t style, std::array<int, 4> box, unsigned id, unsigned off_pres, unsigned off_ctl) {
+void put_item(Bytes& out, unsigned children, unsigned cch_class, unsigned off_class, unsigned cch_text,
+              unsigned off_text, std::uint32_t style, std::array<int, 4> box, unsigned id, unsigned off_pres,
+              unsigned off_ctl) {
     put16(out, 0);
     put16(out, children);
     put16(out, cch_class);
@@ -223,8 +224,8 @@ TEST(Formats, AcceleratorTable) {
     Bytes expected;
     put16(expected, 4);
     put16(expected, 850);
-    for (const unsigned v : {AF_VIRTUALKEY, 0x22u, 100u, AF_VIRTUALKEY | AF_SHIFT, 0x29u, 101u, AF_CHAR, unsigned{'a'}, 102u,
-                             AF_CHAR | AF_CONTROL | AF_ALT, unsigned{'b'}, 103u}) {
+    for (const unsigned v : {AF_VIRTUALKEY, 0x22u, 100u, AF_VIRTUALKEY | AF_SHIFT, 0x29u, 101u, AF_CHAR,
+                             unsigned{'a'}, 102u, AF_CHAR | AF_CONTROL | AF_ALT, unsigned{'b'}, 103u}) {
         put16(expected, v);
     }
     EXPECT_EQ(resource(file, RT_ACCELTABLE, 4), expected);
@@ -314,8 +315,8 @@ void put_palette16(Bytes& out, std::initializer_list<std::uint32_t> colours) {
     for (std::size_t i = colours.size(); i < 16; ++i) put_rgb(out, 0);
 }
 
-void put_headers(Bytes& out, unsigned type, int hot_x, int hot_y, std::uint32_t off_bits, unsigned cx, unsigned cy,
-                 unsigned bits) {
+void put_headers(Bytes& out, unsigned type, int hot_x, int hot_y, std::uint32_t off_bits, unsigned cx,
+                 unsigned cy, unsigned bits) {
     put16(out, type);
     put32(out, 26);
     put16(out, static_cast<unsigned>(hot_x));
@@ -364,8 +365,9 @@ TEST(Formats, BitmapArrayOfTwoDisplays) {
 
 TEST(Formats, PointerMasksAndHotSpot) {
     const Bytes file = compile({{"main.rc", "POINTER 3 \"p.xpm\""},
-                                {"p.xpm", "static char *p[] = {\"2 2 3 1 0 0\", \". c None\", \"x c #00FF00\", "
-                                          "\"r c #FF0000\", \".x\", \"xr\"};"}});
+                                {"p.xpm",
+                                 "static char *p[] = {\"2 2 3 1 0 0\", \". c None\", \"x c #00FF00\", "
+                                 "\"r c #FF0000\", \".x\", \"xr\"};"}});
     Bytes expected;
     // The XPM's hot spot (0, 0) is the top-left pixel: (0, 1) from the lower-left.
     put_headers(expected, 0x4943, 0, 1, 106, 2, 4, 1);
@@ -382,8 +384,9 @@ TEST(Formats, PointerMasksAndHotSpot) {
 }
 
 TEST(Formats, PointerHotSpotDefaultsToTheCentre) {
-    const Bytes file = compile({{"main.rc", "POINTER 3 \"p.xpm\""},
-                                {"p.xpm", "static char *p[] = {\"4 2 1 1\", \". c None\", \"....\", \"....\"};"}});
+    const Bytes file =
+        compile({{"main.rc", "POINTER 3 \"p.xpm\""},
+                 {"p.xpm", "static char *p[] = {\"4 2 1 1\", \". c None\", \"....\", \"....\"};"}});
     const Bytes pointer = resource(file, RT_POINTER, 3);
     ASSERT_GE(pointer.size(), 10u);
     EXPECT_EQ(pointer[6] | pointer[7] << 8, 2);

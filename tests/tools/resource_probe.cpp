@@ -22,7 +22,8 @@ int main() {
                        bytes[10] == sizeof text && std::memcmp(bytes + 11, text, sizeof text) == 0;
     DosFreeResource(bundle);
     PVOID bitmap = nullptr;
-    const bool has_bitmap = DosGetResource(0, RT_BITMAP, 2, &bitmap) == 0 && std::memcmp(bitmap, "BM", 2) == 0;
+    const bool has_bitmap =
+        DosGetResource(0, RT_BITMAP, 2, &bitmap) == 0 && std::memcmp(bitmap, "BM", 2) == 0;
     if (bitmap != nullptr) DosFreeResource(bitmap);
     if (!found || !has_bitmap) {
         std::fprintf(stderr, "resource_probe: the linked resources differ from scripts/probe.rc\n");

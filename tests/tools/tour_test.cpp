@@ -161,7 +161,7 @@ TEST(StepReading, ThePointerRestsOnTheDeepestShownWindowUnderIt) {
         const char* pointer;
         const char* resting_on;
     } cases[] = {
-        {"[600, 410]", "push button 10003 \"Dialog\""},  // not the hidden button above it
+        {"[600, 410]", "push button 10003 \"Dialog\""},             // not the hidden button above it
         {"[400, 320]", "the client area of frame 10004 \"Nelk\""},  // a client stands for its frame
         {"[346, 296]", "frame 10004 \"Nelk\""},
         {"[630, 380]", "QuickHelp window 20000 \"open a dialog box\""},  // the pop-up is a window too

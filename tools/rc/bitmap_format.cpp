@@ -29,7 +29,8 @@ struct HotSpot {
 
 // From the XPM's upper-left origin to the platform's lower-left one.
 HotSpot pointer_hot_spot(const Image& image) {
-    if (!image.hot_spot) return {static_cast<std::int16_t>(image.width / 2), static_cast<std::int16_t>(image.height / 2)};
+    if (!image.hot_spot)
+        return {static_cast<std::int16_t>(image.width / 2), static_cast<std::int16_t>(image.height / 2)};
     return {static_cast<std::int16_t>(image.hot_spot->first),
             static_cast<std::int16_t>(image.height - 1 - image.hot_spot->second)};
 }
@@ -130,15 +131,20 @@ std::vector<std::uint8_t> write_images(const std::vector<Image>& images, WriteIm
         out.u16(kDisplays[i][0]);
         out.u16(kDisplays[i][1]);
         write_image(out, images[i]);
-        if (i + 1 < images.size() && i + 1 < std::size(kDisplays)) out.patch_u32(header + 6, static_cast<std::uint32_t>(out.size()));
+        if (i + 1 < images.size() && i + 1 < std::size(kDisplays))
+            out.patch_u32(header + 6, static_cast<std::uint32_t>(out.size()));
     }
     return out.take();
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> write_bitmap(const std::vector<Image>& images) { return write_images(images, write_bitmap_image); }
+std::vector<std::uint8_t> write_bitmap(const std::vector<Image>& images) {
+    return write_images(images, write_bitmap_image);
+}
 
-std::vector<std::uint8_t> write_pointer(const std::vector<Image>& images) { return write_images(images, write_pointer_image); }
+std::vector<std::uint8_t> write_pointer(const std::vector<Image>& images) {
+    return write_images(images, write_pointer_image);
+}
 
 }  // namespace rc

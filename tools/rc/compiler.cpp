@@ -19,7 +19,8 @@ std::optional<std::string> read_disk_file(const std::string& path) {
     return std::move(text).str();
 }
 
-std::vector<std::uint8_t> compile_script(const std::string& script, const std::vector<std::string>& include_dirs,
+std::vector<std::uint8_t> compile_script(const std::string& script,
+                                         const std::vector<std::string>& include_dirs,
                                          const FileReader& read) {
     const std::vector<Token> tokens = preprocess(script, include_dirs, read);
     const std::vector<Resource> resources = parse_script(tokens, include_dirs, read);

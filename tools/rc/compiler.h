@@ -13,7 +13,8 @@ namespace rc {
 std::optional<std::string> read_disk_file(const std::string& path);
 
 // The resource file of script, its includes and images read through read. Throws CompileError.
-std::vector<std::uint8_t> compile_script(const std::string& script, const std::vector<std::string>& include_dirs,
+std::vector<std::uint8_t> compile_script(const std::string& script,
+                                         const std::vector<std::string>& include_dirs,
                                          const FileReader& read = read_disk_file);
 
 }  // namespace rc

@@ -14,7 +14,7 @@ struct Location {
 };
 
 class CompileError : public std::runtime_error {
-public:
+  public:
     CompileError(Location where, const std::string& what)
         : std::runtime_error(what), where_(std::move(where)) {}
 
@@ -25,7 +25,7 @@ public:
                ": error: " + what();
     }
 
-private:
+  private:
     Location where_;
 };
 

@@ -53,7 +53,7 @@ void place(const DialogItem& item, bool class_in_frame_data, std::vector<PlacedI
 }
 
 class DialogWriter {
-public:
+  public:
     explicit DialogWriter(const DialogItem& top) { place(top, false, items_); }
 
     std::optional<std::vector<std::uint8_t>> run() {
@@ -64,7 +64,8 @@ public:
         out_.u16(1);       // fsTemplateStatus
         out_.u16(0xFFFF);  // iItemFocus: none
         out_.u16(0);       // coffPresParams
-        if (kHeaderBytes + items_.size() * kItemBytes > std::numeric_limits<std::uint16_t>::max()) return std::nullopt;
+        if (kHeaderBytes + items_.size() * kItemBytes > std::numeric_limits<std::uint16_t>::max())
+            return std::nullopt;
         out_.pad_to(kHeaderBytes + items_.size() * kItemBytes);
         for (const auto& placed : items_) write_fixed_fields(placed);
         if (!write_pres_params() || !write_strings() || !write_control_data()) return std::nullopt;
@@ -73,11 +74,12 @@ public:
         return out_.take();
     }
 
-private:
+  private:
     void write_fixed_fields(const PlacedItem& placed) {
         const DialogItem& item = *placed.item;
         out_.patch_u16(placed.at + offsetof(DLGTITEM, fsItemStatus), 0);
-        out_.patch_u16(placed.at + offsetof(DLGTITEM, cChildren), static_cast<std::uint16_t>(item.children.size()));
+        out_.patch_u16(placed.at + offsetof(DLGTITEM, cChildren),
+                       static_cast<std::uint16_t>(item.children.size()));
         out_.patch_u32(placed.at + offsetof(DLGTITEM, flStyle), item.style);
         out_.patch_u16(placed.at + offsetof(DLGTITEM, x), static_cast<std::uint16_t>(item.x));
         out_.patch_u16(placed.at + offsetof(DLGTITEM, y), static_cast<std::uint16_t>(item.y));
@@ -121,7 +123,8 @@ private:
             const DialogItem& item = *placed.item;
             std::uint16_t offset = 0;
             if (!next_offset(offset)) return false;
-            out_.patch_u16(placed.at + offsetof(DLGTITEM, cchText), static_cast<std::uint16_t>(item.text.size()));
+            out_.patch_u16(placed.at + offsetof(DLGTITEM, cchText),
+                           static_cast<std::uint16_t>(item.text.size()));
             out_.patch_u16(placed.at + offsetof(DLGTITEM, offText), offset);
             out_.text(item.text);
             if (item.class_name.empty()) {
@@ -168,6 +171,8 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> write_dialog(const DialogItem& top) { return DialogWriter(top).run(); }
+std::optional<std::vector<std::uint8_t>> write_dialog(const DialogItem& top) {
+    return DialogWriter(top).run();
+}
 
 }  // namespace rc

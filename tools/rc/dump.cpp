@@ -18,11 +18,12 @@ constexpr int kMaxDepth = 32;
 
 // Checked little-endian reads inside one resource.
 class Bytes {
-public:
+  public:
     explicit Bytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::size_t size() const { return bytes_.size(); }
     std::uint32_t get(std::size_t at, int width) const {
-        if (at + static_cast<std::size_t>(width) > bytes_.size() || at + static_cast<std::size_t>(width) < at) {
+        if (at + static_cast<std::size_t>(width) > bytes_.size() ||
+            at + static_cast<std::size_t>(width) < at) {
             throw DumpError("a field at offset " + std::to_string(at) + " runs past the end");
         }
         std::uint32_t value = 0;
@@ -44,7 +45,7 @@ public:
         return bytes_.subspan(at, count);
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 
@@ -97,7 +98,8 @@ std::string indent(int depth) { return std::string(static_cast<std::size_t>(2 * 
 // A value as a script would give it: a NUL-terminated string, a 4-byte number, or bytes.
 std::string value_text(std::span<const std::uint8_t> value) {
     if (value.size() == 4) {
-        const auto number = static_cast<std::int32_t>(value[0] | value[1] << 8 | value[2] << 16 | static_cast<std::uint32_t>(value[3]) << 24);
+        const auto number = static_cast<std::int32_t>(value[0] | value[1] << 8 | value[2] << 16 |
+                                                      static_cast<std::uint32_t>(value[3]) << 24);
         return std::to_string(number) + " (" + hex(static_cast<std::uint32_t>(number), 8) + ")";
     }
     if (!value.empty() && value.back() == 0) {
@@ -108,41 +110,51 @@ std::string value_text(std::span<const std::uint8_t> value) {
 }
 
 class Dumper {
-public:
+  public:
     std::string run(std::span<const std::uint8_t> file) {
         std::string fault;
         const auto resources = formats::read_resource_file(file, &fault);
         if (!resources) throw DumpError(fault);
         for (const auto& resource : *resources) {
-            out_ << named("RT_", resource.type, 4) << ' ' << resource.id << ", " << resource.bytes.size() << " bytes\n";
+            out_ << named("RT_", resource.type, 4) << ' ' << resource.id << ", " << resource.bytes.size()
+                 << " bytes\n";
             try {
                 content(resource.type, resource.id, Bytes(resource.bytes));
             } catch (const DumpError& error) {
-                throw DumpError(named("RT_", resource.type, 4) + " " + std::to_string(resource.id) + ": " + error.what());
+                throw DumpError(named("RT_", resource.type, 4) + " " + std::to_string(resource.id) + ": " +
+                                error.what());
             }
         }
         return out_.str();
     }
 
-private:
+  private:
     void content(std::uint16_t type, std::uint16_t id, const Bytes& bytes) {
         switch (type) {
-            case RT_DIALOG: return dialog(bytes);
-            case RT_MENU: return menu(bytes, 0, 1);
-            case RT_ACCELTABLE: return accel_table(bytes);
-            case RT_STRING: return string_bundle(bytes, id);
-            case RT_HELPTABLE: return help_table(bytes);
-            case RT_HELPSUBTABLE: return help_subtable(bytes);
+            case RT_DIALOG:
+                return dialog(bytes);
+            case RT_MENU:
+                return menu(bytes, 0, 1);
+            case RT_ACCELTABLE:
+                return accel_table(bytes);
+            case RT_STRING:
+                return string_bundle(bytes, id);
+            case RT_HELPTABLE:
+                return help_table(bytes);
+            case RT_HELPSUBTABLE:
+                return help_subtable(bytes);
             case RT_BITMAP:
-            case RT_POINTER: return images(bytes);
-            default: out_ << "  bytes " << hex_bytes(bytes.span(0, bytes.size())) << '\n';
+            case RT_POINTER:
+                return images(bytes);
+            default:
+                out_ << "  bytes " << hex_bytes(bytes.span(0, bytes.size())) << '\n';
         }
     }
 
     void dialog(const Bytes& bytes) {
-        out_ << "  DLGTEMPLATE cbTemplate " << bytes.u16(0) << ", type " << bytes.u16(2) << ", codepage " << bytes.u16(4)
-             << ", items at " << bytes.u16(6) << ", status " << hex(bytes.u16(8), 4) << ", focus "
-             << hex(bytes.u16(10), 4) << ", coffPresParams " << bytes.u16(12) << '\n';
+        out_ << "  DLGTEMPLATE cbTemplate " << bytes.u16(0) << ", type " << bytes.u16(2) << ", codepage "
+             << bytes.u16(4) << ", items at " << bytes.u16(6) << ", status " << hex(bytes.u16(8), 4)
+             << ", focus " << hex(bytes.u16(10), 4) << ", coffPresParams " << bytes.u16(12) << '\n';
         if (bytes.u16(0) > bytes.size()) {
             throw DumpError("cbTemplate " + std::to_string(bytes.u16(0)) + " runs past the end");
         }
@@ -160,10 +172,12 @@ private:
         const std::size_t item = at;
         if (bytes.u16(item + 4) != 0) data_offsets_.insert(bytes.u16(item + 6));
         for (const std::size_t field : {10, 26, 28}) {
-            if (const std::uint16_t offset = bytes.u16(item + field); offset != 0 && offset != 0xFFFF) data_offsets_.insert(offset);
+            if (const std::uint16_t offset = bytes.u16(item + field); offset != 0 && offset != 0xFFFF)
+                data_offsets_.insert(offset);
         }
         at += sizeof(DLGTITEM);
-        for (std::uint16_t i = 0, children = bytes.u16(item + 2); i < children; ++i) collect_offsets(bytes, at, depth + 1);
+        for (std::uint16_t i = 0, children = bytes.u16(item + 2); i < children; ++i)
+            collect_offsets(bytes, at, depth + 1);
     }
 
     void dialog_item(const Bytes& bytes, std::size_t& at, int depth) {
@@ -175,8 +189,8 @@ private:
         const std::uint16_t off_pres = bytes.u16(item + 26);
         const std::uint16_t off_ctl = bytes.u16(item + 28);
         const bool frame = cch_class == 0 && off_class == 1;
-        out_ << indent(depth) << (cch_class == 0 ? named("WC_", off_class, 4) : quoted(bytes.text(off_class))) << ' '
-             << quoted(bytes.text(bytes.u16(item + 10))) << " id " << bytes.u16(item + 24) << " style "
+        out_ << indent(depth) << (cch_class == 0 ? named("WC_", off_class, 4) : quoted(bytes.text(off_class)))
+             << ' ' << quoted(bytes.text(bytes.u16(item + 10))) << " id " << bytes.u16(item + 24) << " style "
              << hex(bytes.u32(item + 12), 8) << " at " << bytes.i16(item + 16) << ", " << bytes.i16(item + 18)
              << " size " << bytes.i16(item + 20) << " x " << bytes.i16(item + 22) << '\n';
         if (off_pres != 0 && off_pres != 0xFFFF) pres_params(bytes, off_pres, depth + 1);
@@ -190,7 +204,8 @@ private:
         for (at += 4; at < end;) {
             const std::uint32_t id = bytes.u32(at);
             const std::uint32_t cb = bytes.u32(at + 4);
-            out_ << indent(depth) << "PRESPARAMS " << named("PP_", id, 4) << ", " << value_text(bytes.span(at + 8, cb)) << '\n';
+            out_ << indent(depth) << "PRESPARAMS " << named("PP_", id, 4) << ", "
+                 << value_text(bytes.span(at + 8, cb)) << '\n';
             at += 8 + std::size_t{cb};
         }
     }
@@ -210,15 +225,18 @@ private:
     void menu(const Bytes& bytes, std::size_t at, int depth) {
         if (depth > kMaxDepth) throw DumpError("menus nested deeper than 32 levels");
         const std::uint16_t count = bytes.u16(at + 6);
-        out_ << indent(depth) << "template cb " << bytes.u16(at) << ", version " << bytes.u16(at + 2) << ", codepage "
-             << bytes.u16(at + 4) << ", " << count << " items\n";
+        out_ << indent(depth) << "template cb " << bytes.u16(at) << ", version " << bytes.u16(at + 2)
+             << ", codepage " << bytes.u16(at + 4) << ", " << count << " items\n";
         at += 8;
         for (std::uint16_t i = 0; i < count; ++i) {
             const std::uint16_t style = bytes.u16(at);
             const std::uint16_t attribute = bytes.u16(at + 2);
             const std::uint16_t id = bytes.u16(at + 4);
             at += 6;
-            out_ << indent(depth) << ((style & MIS_SEPARATOR) != 0 ? "SEPARATOR" : (style & MIS_SUBMENU) != 0 ? "SUBMENU" : "MENUITEM");
+            out_ << indent(depth)
+                 << ((style & MIS_SEPARATOR) != 0 ? "SEPARATOR"
+                     : (style & MIS_SUBMENU) != 0 ? "SUBMENU"
+                                                  : "MENUITEM");
             if ((style & MIS_SEPARATOR) == 0) {
                 const std::string text = bytes.text(at);
                 at += text.size() + 1;
@@ -249,9 +267,14 @@ private:
                 out_ << hex(key, 4);
             }
             out_ << ", " << bytes.u16(at + 4) << ", fs " << hex(fs, 4);
-            for (const auto& [flag, name] : {std::pair{AF_CHAR, "CHAR"}, {AF_VIRTUALKEY, "VIRTUALKEY"},
-                                             {AF_SCANCODE, "SCANCODE"}, {AF_SHIFT, "SHIFT"}, {AF_CONTROL, "CONTROL"},
-                                             {AF_ALT, "ALT"}, {AF_LONEKEY, "LONEKEY"}, {AF_SYSCOMMAND, "SYSCOMMAND"},
+            for (const auto& [flag, name] : {std::pair{AF_CHAR, "CHAR"},
+                                             {AF_VIRTUALKEY, "VIRTUALKEY"},
+                                             {AF_SCANCODE, "SCANCODE"},
+                                             {AF_SHIFT, "SHIFT"},
+                                             {AF_CONTROL, "CONTROL"},
+                                             {AF_ALT, "ALT"},
+                                             {AF_LONEKEY, "LONEKEY"},
+                                             {AF_SYSCOMMAND, "SYSCOMMAND"},
                                              {AF_HELP, "HELP"}}) {
                 if ((fs & flag) != 0) out_ << ' ' << name;
             }
@@ -266,7 +289,8 @@ private:
             const std::uint8_t length = bytes.u8(at);
             if (length == 0) throw DumpError("a string length of 0");
             const std::string text = bytes.text(at + 1);
-            if (text.size() + 1 != length) throw DumpError("a string whose length byte does not match its NUL");
+            if (text.size() + 1 != length)
+                throw DumpError("a string whose length byte does not match its NUL");
             if (length > 1) out_ << "  " << (bundle - 1) * 16 + i << ' ' << quoted(text) << '\n';
             at += 1 + std::size_t{length};
         }
@@ -291,7 +315,8 @@ private:
     }
 
     // The pixels at offset at: cy rows of cx pixels of bits each, every row padded to 4 bytes.
-    static void pixels_inside(const Bytes& bytes, std::size_t at, std::size_t cx, std::size_t cy, std::size_t bits) {
+    static void pixels_inside(const Bytes& bytes, std::size_t at, std::size_t cx, std::size_t cy,
+                              std::size_t bits) {
         const std::size_t count = (cx * bits + 31) / 32 * 4 * cy;
         if (at + count > bytes.size()) {
             throw DumpError("the pixels at offset " + std::to_string(at) + " (" + std::to_string(count) +
@@ -304,9 +329,9 @@ private:
         const std::uint16_t type = bytes.u16(at);
         const std::uint16_t bits = bytes.u16(at + 24);
         out_ << "  " << static_cast<char>(type & 0xFF) << static_cast<char>(type >> 8) << ' ' << what << ' '
-             << bytes.u16(at + 18) << " x " << bytes.u16(at + 20) << ", " << bits << " bpp, planes " << bytes.u16(at + 22)
-             << ", cbFix " << bytes.u32(at + 14) << ", hot spot " << bytes.i16(at + 6) << ", " << bytes.i16(at + 8)
-             << ", bits at " << bytes.u32(at + 10) << '\n';
+             << bytes.u16(at + 18) << " x " << bytes.u16(at + 20) << ", " << bits << " bpp, planes "
+             << bytes.u16(at + 22) << ", cbFix " << bytes.u32(at + 14) << ", hot spot " << bytes.i16(at + 6)
+             << ", " << bytes.i16(at + 8) << ", bits at " << bytes.u32(at + 10) << '\n';
         pixels_inside(bytes, bytes.u32(at + 10), bytes.u16(at + 18), bytes.u16(at + 20), bits);
         if (bits > 8) return at + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
         const std::size_t colours = std::size_t{1} << bits;
@@ -314,8 +339,8 @@ private:
         out_ << "    palette";
         for (std::size_t i = 0; i < colours; ++i) {
             char buffer[16];
-            std::snprintf(buffer, sizeof buffer, " %02X%02X%02X", bytes.u8(palette + 3 * i + 2), bytes.u8(palette + 3 * i + 1),
-                          bytes.u8(palette + 3 * i));
+            std::snprintf(buffer, sizeof buffer, " %02X%02X%02X", bytes.u8(palette + 3 * i + 2),
+                          bytes.u8(palette + 3 * i + 1), bytes.u8(palette + 3 * i));
             out_ << buffer;
         }
         out_ << '\n';
@@ -340,7 +365,8 @@ private:
             if (count == 256) throw DumpError("an array of more than 256 images");
             if (bytes.u16(at) != BFT_BITMAPARRAY) throw DumpError("an array header without \"BA\"");
             const std::uint32_t next = bytes.u32(at + 6);
-            out_ << "  BA display " << bytes.u16(at + 10) << " x " << bytes.u16(at + 12) << ", next " << next << '\n';
+            out_ << "  BA display " << bytes.u16(at + 10) << " x " << bytes.u16(at + 12) << ", next " << next
+                 << '\n';
             image(bytes, at + sizeof(BITMAPARRAYFILEHEADER));
             if (next == 0) return;
             if (next <= at) throw DumpError("an array chain that runs backwards");

@@ -14,7 +14,8 @@ std::string embed_source(std::span<const std::uint8_t> resource_file) {
         out += buffer;
     }
     // An empty array is not C++; a file is never empty (its header alone is 8 bytes).
-    out += "\n};\nextern \"C\" const unsigned long pm_module0_resources_size = " + std::to_string(resource_file.size()) + ";\n";
+    out += "\n};\nextern \"C\" const unsigned long pm_module0_resources_size = " +
+           std::to_string(resource_file.size()) + ";\n";
     return out;
 }
 

@@ -16,7 +16,7 @@ bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) 
 bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view text, const std::string& file) : text_(text), file_(file) {}
 
     std::vector<Token> run() {
@@ -37,9 +37,11 @@ public:
         return tokens;
     }
 
-private:
+  private:
     bool at_end() const { return pos_ >= text_.size(); }
-    char peek(std::size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
+    char peek(std::size_t ahead = 0) const {
+        return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0';
+    }
     Location here() const { return {file_, line_, column_}; }
 
     // Columns count characters, not bytes: UTF-8 continuation bytes do not move them.
@@ -53,7 +55,9 @@ private:
         }
     }
 
-    [[noreturn]] void fail(const Location& where, const std::string& what) const { throw CompileError(where, what); }
+    [[noreturn]] void fail(const Location& where, const std::string& what) const {
+        throw CompileError(where, what);
+    }
 
     // True when a line ended on the way.
     bool skip_blanks_and_comments() {
@@ -116,7 +120,7 @@ private:
         } else {
             const auto byte = static_cast<unsigned char>(c);
             fail(token.where, byte < 0x20 || byte >= 0x7F ? "unexpected character"
-                                                           : std::string("unexpected character '") + c + "'");
+                                                          : std::string("unexpected character '") + c + "'");
         }
         return token;
     }
@@ -138,7 +142,9 @@ private:
         std::int64_t value = 0;
         for (std::size_t i = start; i < digits.size(); ++i) {
             const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(digits[i])));
-            const int digit = std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (d >= 'a' && d <= 'f') ? d - 'a' + 10 : 99;
+            const int digit = std::isdigit(static_cast<unsigned char>(d)) ? d - '0'
+                              : (d >= 'a' && d <= 'f')                    ? d - 'a' + 10
+                                                                          : 99;
             if (digit >= base) fail(where, "bad number '" + spelling + "'");
             value = value * base + digit;
             if (value > kMaxNumber) fail(where, "number '" + spelling + "' does not fit in 32 bits");
@@ -174,7 +180,9 @@ private:
             int digits = 0;
             while (digits < 2 && std::isxdigit(static_cast<unsigned char>(peek()))) {
                 const char d = static_cast<char>(std::tolower(static_cast<unsigned char>(peek())));
-                value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : d - 'a' + 10);
+                value = value * 16 + static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(d))
+                                                               ? d - '0'
+                                                               : d - 'a' + 10);
                 advance();
                 ++digits;
             }
@@ -226,6 +234,8 @@ private:
 
 }  // namespace
 
-std::vector<Token> tokenize(std::string_view text, const std::string& file) { return Lexer(text, file).run(); }
+std::vector<Token> tokenize(std::string_view text, const std::string& file) {
+    return Lexer(text, file).run();
+}
 
 }  // namespace rc

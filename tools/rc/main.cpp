@@ -5,12 +5,13 @@
 //   rc --embed file.res out.cpp             writes the C++ source that links file.res in as
 //                                           module 0, only when it changes
 // Errors go to standard error as "file:line:column: error: ..."; the exit status is then 1.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "compiler.h"

@@ -34,7 +34,8 @@ bool write_template(ByteWriter& out, const std::vector<MenuItem>& items) {
 
 std::optional<std::vector<std::uint8_t>> write_menu(const std::vector<MenuItem>& items) {
     ByteWriter out;
-    if (items.size() > std::numeric_limits<std::uint16_t>::max() || !write_template(out, items)) return std::nullopt;
+    if (items.size() > std::numeric_limits<std::uint16_t>::max() || !write_template(out, items))
+        return std::nullopt;
     return out.take();
 }
 

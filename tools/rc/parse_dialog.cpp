@@ -67,13 +67,16 @@ void Parser::dialog_template() {
 DialogItem Parser::dialog_item(int depth) {
     if (depth >= kMaxDepth) fail("windows nested deeper than 32 levels");
     const Token& keyword = peek();
-    if (keyword.kind != TokenKind::Name) fail("expected a window statement (DIALOG, FRAME, CONTROL, PUSHBUTTON, ...)");
+    if (keyword.kind != TokenKind::Name)
+        fail("expected a window statement (DIALOG, FRAME, CONTROL, PUSHBUTTON, ...)");
     const bool frame = keyword.is_name("DIALOG") || keyword.is_name("FRAME");
     const bool generic = keyword.is_name("WINDOW") || keyword.is_name("CONTROL");
     const Shorthand* kind = shorthand(keyword);
     if (!frame && !generic && kind == nullptr) {
-        fail(std::string("unknown keyword '") + keyword.text + "': expected a window statement (DIALOG, FRAME, WINDOW, CONTROL, "
-             "PUSHBUTTON, DEFPUSHBUTTON, AUTOCHECKBOX, AUTORADIOBUTTON, ENTRYFIELD, LTEXT, CTEXT, RTEXT, LISTBOX, "
+        fail(std::string("unknown keyword '") + keyword.text +
+             "': expected a window statement (DIALOG, FRAME, WINDOW, CONTROL, "
+             "PUSHBUTTON, DEFPUSHBUTTON, AUTOCHECKBOX, AUTORADIOBUTTON, ENTRYFIELD, LTEXT, CTEXT, RTEXT, "
+             "LISTBOX, "
              "GROUPBOX, ICON)");
     }
     take();
@@ -147,7 +150,8 @@ void Parser::item_extras(DialogItem& item) {
                     param.value.push_back(0);
                 } else {
                     const std::uint32_t value = dword("a value");
-                    for (int shift = 0; shift < 32; shift += 8) param.value.push_back(static_cast<std::uint8_t>(value >> shift));
+                    for (int shift = 0; shift < 32; shift += 8)
+                        param.value.push_back(static_cast<std::uint8_t>(value >> shift));
                 }
             } while (accept_punct(','));
             item.pres_params.push_back(std::move(param));

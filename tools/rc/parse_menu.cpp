@@ -33,8 +33,9 @@ std::vector<MenuItem> Parser::menu_items(int depth) {
     while (!accept_end()) {
         const bool submenu = peek().is_name("SUBMENU");
         if (!submenu && !peek().is_name("MENUITEM")) {
-            fail(peek().kind == TokenKind::Name ? "unknown keyword '" + peek().text + "': expected MENUITEM, SUBMENU or END"
-                                                : "expected MENUITEM, SUBMENU or END");
+            fail(peek().kind == TokenKind::Name
+                     ? "unknown keyword '" + peek().text + "': expected MENUITEM, SUBMENU or END"
+                     : "expected MENUITEM, SUBMENU or END");
         }
         take();
         MenuItem item;
@@ -52,7 +53,8 @@ std::vector<MenuItem> Parser::menu_items(int depth) {
             style = this->style();
             if (accept_punct(',')) item.attribute = word("the item attributes");
         }
-        const std::uint32_t implied = ((style.set & kKinds) == 0 ? MIS_TEXT : 0) | (submenu ? MIS_SUBMENU : 0);
+        const std::uint32_t implied =
+            ((style.set & kKinds) == 0 ? MIS_TEXT : 0) | (submenu ? MIS_SUBMENU : 0);
         item.style = static_cast<std::uint16_t>(style.over(implied));
         if (submenu) {
             expect_begin();

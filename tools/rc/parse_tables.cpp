@@ -58,15 +58,19 @@ void Parser::accel_table() {
         expect_punct(',', "after the key");
         accel.cmd = word("a command id");
         while (accept_punct(',')) {
-            const auto option = std::ranges::find_if(kAccelOptions, [&](const AccelOption& o) { return peek().is_name(o.keyword); });
+            const auto option = std::ranges::find_if(
+                kAccelOptions, [&](const AccelOption& o) { return peek().is_name(o.keyword); });
             if (option == kAccelOptions.end()) {
-                fail("expected an accelerator option: VIRTUALKEY, SHIFT, CONTROL, ALT, CHAR, SCANCODE, LONEKEY, "
-                     "SYSCOMMAND or HELP");
+                fail(
+                    "expected an accelerator option: VIRTUALKEY, SHIFT, CONTROL, ALT, CHAR, SCANCODE, "
+                    "LONEKEY, "
+                    "SYSCOMMAND or HELP");
             }
             take();
             accel.fs = static_cast<std::uint16_t>(accel.fs | option->flag);
         }
-        if (character && (accel.fs & (AF_VIRTUALKEY | AF_SCANCODE)) == 0) accel.fs = static_cast<std::uint16_t>(accel.fs | AF_CHAR);
+        if (character && (accel.fs & (AF_VIRTUALKEY | AF_SCANCODE)) == 0)
+            accel.fs = static_cast<std::uint16_t>(accel.fs | AF_CHAR);
         accelerators.push_back(accel);
     }
     add(RT_ACCELTABLE, id, where, write_accel_table(accelerators));
@@ -90,8 +94,9 @@ void Parser::string_table() {
         }
         const auto key = static_cast<std::uint16_t>(id);
         if (const auto first = string_places_.find(key); first != string_places_.end()) {
-            fail_at(where, "duplicate string " + std::to_string(id) + "; the first is at " + first->second.file + ":" +
-                               std::to_string(first->second.line) + ":" + std::to_string(first->second.column));
+            fail_at(where, "duplicate string " + std::to_string(id) + "; the first is at " +
+                               first->second.file + ":" + std::to_string(first->second.line) + ":" +
+                               std::to_string(first->second.column));
         }
         string_places_.emplace(key, where);
         strings_.emplace(key, std::move(value));
@@ -138,8 +143,8 @@ void Parser::help_subtable() {
         if (words[0] == 0) fail_at(at, "a help subitem's id cannot be 0: 0 ends the table");
         while (accept_punct(',')) words.push_back(word("a panel id or word"));
         if (words.size() != item_words) {
-            fail_at(at, "expected " + std::to_string(item_words) + " words in this item (SUBITEMSIZE), found " +
-                            std::to_string(words.size()));
+            fail_at(at, "expected " + std::to_string(item_words) +
+                            " words in this item (SUBITEMSIZE), found " + std::to_string(words.size()));
         }
         items.push_back(std::move(words));
     }

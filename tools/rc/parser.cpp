@@ -14,16 +14,18 @@ namespace {
 // Sums and unions stay far from the 64-bit limits.
 constexpr std::int64_t kLimit = std::int64_t{1} << 33;
 
-constexpr std::string_view kLoadOptions[] = {"LOADONCALL", "PRELOAD", "MOVEABLE", "FIXED", "DISCARDABLE", "PURE", "IMPURE"};
+constexpr std::string_view kLoadOptions[] = {"LOADONCALL",  "PRELOAD", "MOVEABLE", "FIXED",
+                                             "DISCARDABLE", "PURE",    "IMPURE"};
 
 }  // namespace
 
-std::vector<Resource> parse_script(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs,
-                                   const FileReader& read) {
+std::vector<Resource> parse_script(const std::vector<Token>& tokens,
+                                   const std::vector<std::string>& include_dirs, const FileReader& read) {
     return Parser(tokens, include_dirs, read).run();
 }
 
-Parser::Parser(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs, const FileReader& read)
+Parser::Parser(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs,
+               const FileReader& read)
     : tokens_(tokens), include_dirs_(include_dirs), read_(read) {}
 
 std::vector<Resource> Parser::run() {
@@ -46,8 +48,10 @@ std::vector<Resource> Parser::run() {
         } else if (keyword.is_name("POINTER")) {
             image(RT_POINTER);
         } else {
-            fail((keyword.kind == TokenKind::Name ? "unknown keyword '" + keyword.text + "'" : std::string("unexpected token")) +
-                 ": expected DLGTEMPLATE, MENU, ACCELTABLE, STRINGTABLE, HELPTABLE, HELPSUBTABLE, BITMAP or POINTER");
+            fail((keyword.kind == TokenKind::Name ? "unknown keyword '" + keyword.text + "'"
+                                                  : std::string("unexpected token")) +
+                 ": expected DLGTEMPLATE, MENU, ACCELTABLE, STRINGTABLE, HELPTABLE, HELPSUBTABLE, BITMAP or "
+                 "POINTER");
         }
     }
     std::map<std::uint16_t, bool> bundles;
@@ -56,13 +60,16 @@ std::vector<Resource> Parser::run() {
         resources_[{RT_STRING, bundle}] = {Location{}, write_string_bundle(bundle, strings_)};
     }
     std::vector<Resource> resources;
-    for (auto& [key, value] : resources_) resources.push_back({key.first, key.second, std::move(value.second)});
+    for (auto& [key, value] : resources_)
+        resources.push_back({key.first, key.second, std::move(value.second)});
     return resources;
 }
 
 // Cursor.
 
-const Token& Parser::peek(std::size_t ahead) const { return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)]; }
+const Token& Parser::peek(std::size_t ahead) const {
+    return tokens_[std::min(pos_ + ahead, tokens_.size() - 1)];
+}
 
 const Token& Parser::take() {
     const Token& token = peek();
@@ -167,7 +174,8 @@ std::int16_t Parser::coordinate(const std::string& what) {
 std::uint32_t Parser::dword(const std::string& what) {
     const Location where = peek().where;
     const std::int64_t value = expression();
-    if (value < -0x80000000ll || value > 0xFFFFFFFFll) fail_at(where, "expected " + what + " that fits in 32 bits");
+    if (value < -0x80000000ll || value > 0xFFFFFFFFll)
+        fail_at(where, "expected " + what + " that fits in 32 bits");
     return static_cast<std::uint32_t>(value);
 }
 
@@ -196,16 +204,19 @@ std::uint16_t Parser::resource_id() {
     return static_cast<std::uint16_t>(value);
 }
 
-void Parser::add(std::uint16_t type, std::uint16_t id, const Location& where, std::vector<std::uint8_t> bytes) {
+void Parser::add(std::uint16_t type, std::uint16_t id, const Location& where,
+                 std::vector<std::uint8_t> bytes) {
     const auto [place, added] = resources_.try_emplace({type, id}, where, std::move(bytes));
     if (!added) {
         const Location& first = place->second.first;
-        fail_at(where, "duplicate " + platform_name("RT_", type) + " resource " + std::to_string(id) + "; the first is at " +
-                           first.file + ":" + std::to_string(first.line) + ":" + std::to_string(first.column));
+        fail_at(where, "duplicate " + platform_name("RT_", type) + " resource " + std::to_string(id) +
+                           "; the first is at " + first.file + ":" + std::to_string(first.line) + ":" +
+                           std::to_string(first.column));
     }
 }
 
-std::pair<std::string, std::string> Parser::read_named_file(const std::string& name, const Location& from) const {
+std::pair<std::string, std::string> Parser::read_named_file(const std::string& name,
+                                                            const Location& from) const {
     std::vector<std::filesystem::path> candidates{std::filesystem::path(from.file).parent_path() / name};
     for (const auto& dir : include_dirs_) candidates.push_back(std::filesystem::path(dir) / name);
     for (const auto& candidate : candidates) {

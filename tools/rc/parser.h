@@ -22,17 +22,18 @@ struct Resource {
 };
 
 // Resources sorted by type, then id. Throws CompileError.
-std::vector<Resource> parse_script(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs,
-                                   const FileReader& read);
+std::vector<Resource> parse_script(const std::vector<Token>& tokens,
+                                   const std::vector<std::string>& include_dirs, const FileReader& read);
 
 // The parser's state and its shared pieces: the token cursor, numbers and strings, and the
 // resources found so far. Statements are parsed in parse_*.cpp.
 class Parser {
-public:
-    Parser(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs, const FileReader& read);
+  public:
+    Parser(const std::vector<Token>& tokens, const std::vector<std::string>& include_dirs,
+           const FileReader& read);
     std::vector<Resource> run();
 
-private:
+  private:
     // A style: bits to set and bits that NOT names ask to clear from the implied ones.
     struct Style {
         std::uint32_t set = 0;
@@ -88,7 +89,8 @@ private:
     const std::vector<std::string>& include_dirs_;
     const FileReader& read_;
     std::size_t pos_ = 0;
-    std::map<std::pair<std::uint16_t, std::uint16_t>, std::pair<Location, std::vector<std::uint8_t>>> resources_;
+    std::map<std::pair<std::uint16_t, std::uint16_t>, std::pair<Location, std::vector<std::uint8_t>>>
+        resources_;
     std::map<std::uint16_t, std::string> strings_;
     std::map<std::uint16_t, Location> string_places_;
 };

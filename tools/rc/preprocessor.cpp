@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxIncludeDepth = 32;
 
 class Preprocessor {
-public:
+  public:
     Preprocessor(const std::vector<std::string>& include_dirs, const FileReader& read)
         : include_dirs_(include_dirs), read_(read) {
         macros_["RC_INVOKED"] = {Token{TokenKind::Number, "1", "", 1, {}, false, std::nullopt}};
@@ -29,7 +29,7 @@ public:
         return std::move(output_);
     }
 
-private:
+  private:
     // A conditional section: whether its lines count, and whether #else was seen.
     struct Conditional {
         Location where;
@@ -54,7 +54,8 @@ private:
             if (active(conditionals)) emit(token, token.where, {});
             ++i;
         }
-        if (!conditionals.empty()) throw CompileError(conditionals.back().where, "#ifdef not closed: expected #endif");
+        if (!conditionals.empty())
+            throw CompileError(conditionals.back().where, "#ifdef not closed: expected #endif");
         if (depth == 0) end_of_main_ = tokens.empty() ? Location{path, 1, 1} : tokens.back().where;
     }
 
@@ -78,9 +79,11 @@ private:
         output_.push_back(std::move(placed));
     }
 
-    const Token& name_operand(const Token& hash, std::span<const Token> rest, const std::string& directive) const {
+    const Token& name_operand(const Token& hash, std::span<const Token> rest,
+                              const std::string& directive) const {
         if (rest.empty() || rest[0].kind != TokenKind::Name) {
-            throw CompileError(rest.empty() ? hash.where : rest[0].where, "expected a name after #" + directive);
+            throw CompileError(rest.empty() ? hash.where : rest[0].where,
+                               "expected a name after #" + directive);
         }
         return rest[0];
     }
@@ -113,7 +116,8 @@ private:
         } else if (name.is_name("include")) {
             include(path, name, rest, depth);
         } else if (name.is_name("pragma")) {
-            if (!rest.empty() && rest[0].is_name("once")) once_.insert(std::filesystem::path(path).lexically_normal().string());
+            if (!rest.empty() && rest[0].is_name("once"))
+                once_.insert(std::filesystem::path(path).lexically_normal().string());
         } else if (name.is_name("if") || name.is_name("elif")) {
             throw CompileError(name.where, "#" + name.text + " is not supported: expected #ifdef or #ifndef");
         } else {
@@ -123,21 +127,24 @@ private:
 
     void define(const Token& hash, std::span<const Token> rest) {
         const Token& name = name_operand(hash, rest, "define");
-        const bool function_like = rest.size() > 1 && rest[1].is_punct('(') && rest[1].where.line == name.where.line &&
-                                   rest[1].where.column == name.where.column + static_cast<int>(name.text.size());
+        const bool function_like =
+            rest.size() > 1 && rest[1].is_punct('(') && rest[1].where.line == name.where.line &&
+            rest[1].where.column == name.where.column + static_cast<int>(name.text.size());
         if (function_like) throw CompileError(rest[1].where, "macros with parameters are not supported");
         macros_[name.text] = std::vector<Token>(rest.begin() + 1, rest.end());
     }
 
     void include(const std::string& path, const Token& directive, std::span<const Token> rest, int depth) {
         if (rest.empty() || rest[0].kind != TokenKind::String) {
-            throw CompileError(rest.empty() ? directive.where : rest[0].where, "expected a quoted file name after #include");
+            throw CompileError(rest.empty() ? directive.where : rest[0].where,
+                               "expected a quoted file name after #include");
         }
         if (depth + 1 >= kMaxIncludeDepth) throw CompileError(rest[0].where, "includes nested too deeply");
         const std::string& name = rest[0].utf8;
         std::vector<std::string> candidates;
         candidates.push_back((std::filesystem::path(path).parent_path() / name).string());
-        for (const auto& dir : include_dirs_) candidates.push_back((std::filesystem::path(dir) / name).string());
+        for (const auto& dir : include_dirs_)
+            candidates.push_back((std::filesystem::path(dir) / name).string());
         for (const auto& candidate : candidates) {
             const auto text = read_(candidate);
             if (!text) continue;

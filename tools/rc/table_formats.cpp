@@ -18,7 +18,8 @@ std::vector<std::uint8_t> write_accel_table(const std::vector<Accelerator>& acce
     return out.take();
 }
 
-std::vector<std::uint8_t> write_string_bundle(std::uint16_t bundle, const std::map<std::uint16_t, std::string>& strings) {
+std::vector<std::uint8_t> write_string_bundle(std::uint16_t bundle,
+                                              const std::map<std::uint16_t, std::string>& strings) {
     ByteWriter out;
     out.u16(850);
     const unsigned first = (bundle - 1u) * 16u;
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> write_help_table(const std::vector<HelpItem>& items) {
     return out.take();
 }
 
-std::vector<std::uint8_t> write_help_subtable(std::uint16_t item_words, const std::vector<std::vector<std::uint16_t>>& items) {
+std::vector<std::uint8_t> write_help_subtable(std::uint16_t item_words,
+                                              const std::vector<std::vector<std::uint16_t>>& items) {
     ByteWriter out;
     out.u16(item_words);
     for (const auto& item : items) {

@@ -25,7 +25,8 @@ constexpr std::size_t kMaxStringBytes = 254;
 // RT_STRING bundle: code page 850, then for each of the bundle's 16 ids a length byte (text and
 // NUL) and the text with its NUL; an id without a string is length 1 and a NUL. strings maps
 // ids to code page 850 texts of at most kMaxStringBytes; ids of other bundles are left out.
-std::vector<std::uint8_t> write_string_bundle(std::uint16_t bundle, const std::map<std::uint16_t, std::string>& strings);
+std::vector<std::uint8_t> write_string_bundle(std::uint16_t bundle,
+                                              const std::map<std::uint16_t, std::string>& strings);
 
 struct HelpItem {
     std::uint16_t window = 0;
@@ -37,6 +38,7 @@ struct HelpItem {
 std::vector<std::uint8_t> write_help_table(const std::vector<HelpItem>& items);
 
 // RT_HELPSUBTABLE: USHORT words per item, the items' words, USHORT 0.
-std::vector<std::uint8_t> write_help_subtable(std::uint16_t item_words, const std::vector<std::vector<std::uint16_t>>& items);
+std::vector<std::uint8_t> write_help_subtable(std::uint16_t item_words,
+                                              const std::vector<std::vector<std::uint16_t>>& items);
 
 }  // namespace rc

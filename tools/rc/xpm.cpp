@@ -32,7 +32,8 @@ std::vector<long> numbers_of(const Token& values) {
     while (in >> word) {
         char* end = nullptr;
         const long number = std::strtol(word.c_str(), &end, 10);
-        if (*end != '\0' || number < 0) throw CompileError(values.where, "XPM values: expected numbers, found '" + word + "'");
+        if (*end != '\0' || number < 0)
+            throw CompileError(values.where, "XPM values: expected numbers, found '" + word + "'");
         numbers.push_back(number);
     }
     return numbers;
@@ -43,7 +44,9 @@ std::optional<std::uint32_t> parse_colour(std::string_view spelling) {
     std::uint32_t rgb = 0;
     for (const char c : spelling.substr(1)) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-        rgb = rgb * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+        rgb = rgb * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
+                                                        ? c - '0'
+                                                        : std::tolower(c) - 'a' + 10);
     }
     return rgb;
 }
@@ -59,17 +62,23 @@ bool is_none(std::string_view spelling) {
 
 Image read_xpm(std::string_view text, const std::string& file) {
     const std::vector<Token> strings = xpm_strings(text, file);
-    if (strings.empty()) throw CompileError(Location{file, 1, 1}, "not an XPM image: expected a string \"width height colours 1\"");
+    if (strings.empty())
+        throw CompileError(Location{file, 1, 1},
+                           "not an XPM image: expected a string \"width height colours 1\"");
     const Token& values = strings[0];
     const std::vector<long> numbers = numbers_of(values);
     if (numbers.size() != 4 && numbers.size() != 6) {
-        throw CompileError(values.where, "XPM values: expected width, height, colours, characters per pixel [, hot spot x, y]");
+        throw CompileError(
+            values.where,
+            "XPM values: expected width, height, colours, characters per pixel [, hot spot x, y]");
     }
     if (numbers[0] < 1 || numbers[0] > 0xFFFF || numbers[1] < 1 || numbers[1] > 0xFFFF) {
         throw CompileError(values.where, "XPM values: width and height must be 1 to 65535");
     }
-    if (numbers[2] < 1 || numbers[2] > 256) throw CompileError(values.where, "XPM values: colours must be 1 to 256");
-    if (numbers[3] != 1) throw CompileError(values.where, "XPM values: only one character per pixel is supported");
+    if (numbers[2] < 1 || numbers[2] > 256)
+        throw CompileError(values.where, "XPM values: colours must be 1 to 256");
+    if (numbers[3] != 1)
+        throw CompileError(values.where, "XPM values: only one character per pixel is supported");
     const auto colours = static_cast<std::size_t>(numbers[2]);
     Image image;
     image.width = static_cast<std::uint16_t>(numbers[0]);
@@ -81,11 +90,12 @@ Image read_xpm(std::string_view text, const std::string& file) {
         image.hot_spot = {static_cast<std::uint16_t>(numbers[4]), static_cast<std::uint16_t>(numbers[5])};
     }
     if (strings.size() != 1 + colours + image.height) {
-        const Location where = strings.size() > 1 + colours + image.height ? strings[1 + colours + image.height].where
-                                                                           : strings.back().where;
+        const Location where = strings.size() > 1 + colours + image.height
+                                   ? strings[1 + colours + image.height].where
+                                   : strings.back().where;
         throw CompileError(where, "XPM: expected " + std::to_string(colours) + " colour lines and " +
-                                      std::to_string(image.height) + " rows, found " + std::to_string(strings.size() - 1) +
-                                      " lines");
+                                      std::to_string(image.height) + " rows, found " +
+                                      std::to_string(strings.size() - 1) + " lines");
     }
 
     std::array<int, 256> index_of;
@@ -111,7 +121,8 @@ Image read_xpm(std::string_view text, const std::string& file) {
                 index = static_cast<int>(image.palette.size());
                 image.palette.push_back(*rgb);
             } else {
-                throw CompileError(line.where, "XPM colour: expected #RRGGBB or None, found '" + colour + "'");
+                throw CompileError(line.where,
+                                   "XPM colour: expected #RRGGBB or None, found '" + colour + "'");
             }
         }
         if (!index) throw CompileError(line.where, "XPM colour: expected \"c #RRGGBB\" or \"c None\"");
@@ -122,12 +133,13 @@ Image read_xpm(std::string_view text, const std::string& file) {
     for (std::size_t y = 0; y < image.height; ++y) {
         const Token& row = strings[1 + colours + y];
         if (row.utf8.size() != image.width) {
-            throw CompileError(row.where, "XPM row: expected " + std::to_string(image.width) + " pixels, found " +
-                                              std::to_string(row.utf8.size()));
+            throw CompileError(row.where, "XPM row: expected " + std::to_string(image.width) +
+                                              " pixels, found " + std::to_string(row.utf8.size()));
         }
         for (std::size_t x = 0; x < row.utf8.size(); ++x) {
             const int index = index_of[static_cast<unsigned char>(row.utf8[x])];
-            if (index == -2) throw CompileError(inside(row, x), "XPM row: pixel character without a colour line");
+            if (index == -2)
+                throw CompileError(inside(row, x), "XPM row: pixel character without a colour line");
             image.pixels.push_back(index);
         }
     }

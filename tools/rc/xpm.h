@@ -19,14 +19,16 @@ constexpr std::size_t kMaxColours = 16;  // the images are 4 bits a pixel
 struct Image {
     std::uint16_t width = 0;
     std::uint16_t height = 0;
-    std::vector<std::uint32_t> palette;  // 0xRRGGBB, at most kMaxColours
-    std::vector<int> pixels;             // rows top first, a palette index or kTransparent
+    std::vector<std::uint32_t> palette;      // 0xRRGGBB, at most kMaxColours
+    std::vector<int> pixels;                 // rows top first, a palette index or kTransparent
     std::optional<Location> transparent_at;  // the colour line that says None, if any
     // The XPM's hot spot, from the upper-left corner.
     std::optional<std::pair<std::uint16_t, std::uint16_t>> hot_spot;
 
     static constexpr int kTransparent = -1;
-    int at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]; }
+    int at(int x, int y) const {
+        return pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+    }
 };
 
 // Throws CompileError at the XPM's own file, line and column.

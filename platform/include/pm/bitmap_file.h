@@ -28,9 +28,9 @@
 #include "pm/types.h"
 
 /* usType: the two letters as a little-endian USHORT. */
-#define BFT_BMAP 0x4D42u        /* "BM" */
+#define BFT_BMAP 0x4D42u         /* "BM" */
 #define BFT_COLORPOINTER 0x4943u /* "CI" */
-#define BFT_BITMAPARRAY 0x4142u /* "BA" */
+#define BFT_BITMAPARRAY 0x4142u  /* "BA" */
 
 #pragma pack(push, 1)
 typedef struct _BITMAPFILEHEADER {

@@ -19,17 +19,17 @@
 #define DLGC_MLE 0x0400u
 
 #include "pm/ctl_button.h"
-#include "pm/ctl_entryfield.h"
-#include "pm/ctl_listbox.h"
-#include "pm/ctl_static.h"
-#include "pm/ctl_scrollbar.h"
-#include "pm/ctl_frame.h"
-#include "pm/ctl_msgbox.h"
-#include "pm/ctl_dialog.h"
-#include "pm/ctl_menu.h"
-#include "pm/ctl_slider.h"
-#include "pm/ctl_valueset.h"
-#include "pm/ctl_notebook.h"
 #include "pm/ctl_container.h"
+#include "pm/ctl_dialog.h"
+#include "pm/ctl_entryfield.h"
+#include "pm/ctl_frame.h"
+#include "pm/ctl_listbox.h"
+#include "pm/ctl_menu.h"
+#include "pm/ctl_msgbox.h"
+#include "pm/ctl_notebook.h"
+#include "pm/ctl_scrollbar.h"
+#include "pm/ctl_slider.h"
+#include "pm/ctl_static.h"
+#include "pm/ctl_valueset.h"
 
 #endif

@@ -62,12 +62,12 @@ typedef struct _TREEITEMDESC {
 } TREEITEMDESC, *PTREEITEMDESC;
 
 typedef struct _RECORDCORE {
-    ULONG cb;                          /* sizeof(RECORDCORE), set by CM_ALLOCRECORD */
-    ULONG flRecordAttr;                /* CRA_* */
-    POINTL ptlIcon;                    /* place in the icon view */
+    ULONG cb;                            /* sizeof(RECORDCORE), set by CM_ALLOCRECORD */
+    ULONG flRecordAttr;                  /* CRA_* */
+    POINTL ptlIcon;                      /* place in the icon view */
     struct _RECORDCORE* preccNextRecord; /* the next record of CM_ALLOCRECORD's list */
-    PSZ pszIcon;                       /* the texts of the views; the container does not copy */
-    HPOINTER hptrIcon;                 /* them: they must outlive the record */
+    PSZ pszIcon;                         /* the texts of the views; the container does not copy */
+    HPOINTER hptrIcon;                   /* them: they must outlive the record */
     HPOINTER hptrMiniIcon;
     HBITMAP hbmBitmap;
     HBITMAP hbmMiniBitmap;

@@ -92,16 +92,22 @@
 #define MIT_LAST (-3)
 
 /* Messages. */
-#define MM_INSERTITEM 0x0180          /* mp1 PMENUITEM (iPosition: 0..count or MIT_END), mp2 text -> position, MIT_ERROR */
-#define MM_DELETEITEM 0x0181          /* mp1 MPFROM2SHORT(id, search) -> items left in the menu that held it; the pull-down is destroyed */
-#define MM_QUERYITEM 0x0182           /* mp1 MPFROM2SHORT(id, search), mp2 PMENUITEM out -> TRUE / FALSE */
-#define MM_SETITEM 0x0183             /* mp1 MPFROM2SHORT(0, search), mp2 PMENUITEM (by its id) -> TRUE / FALSE */
-#define MM_QUERYITEMCOUNT 0x0184      /* -> the number of items */
-#define MM_STARTMENUMODE 0x0185       /* mp1 MPFROM2SHORT(open the first pull-down, 0) -> TRUE / FALSE */
-#define MM_ENDMENUMODE 0x0186         /* mp1 MPFROM2SHORT(dismiss, 0) -> TRUE */
-#define MM_REMOVEITEM 0x0188          /* as MM_DELETEITEM, the pull-down kept -> items left */
-#define MM_SELECTITEM 0x0189          /* mp1 MPFROM2SHORT(id or MIT_NONE, search), mp2 MPFROM2SHORT(0, dismiss: unused) -> TRUE / FALSE */
-#define MM_QUERYSELITEMID 0x018A      /* mp1 MPFROM2SHORT(0, search: the deepest open pull-down's) -> id, MIT_NONE */
+#define MM_INSERTITEM \
+    0x0180 /* mp1 PMENUITEM (iPosition: 0..count or MIT_END), mp2 text -> position, MIT_ERROR */
+#define MM_DELETEITEM                                                                               \
+    0x0181 /* mp1 MPFROM2SHORT(id, search) -> items left in the menu that held it; the pull-down is \
+              destroyed */
+#define MM_QUERYITEM 0x0182      /* mp1 MPFROM2SHORT(id, search), mp2 PMENUITEM out -> TRUE / FALSE */
+#define MM_SETITEM 0x0183        /* mp1 MPFROM2SHORT(0, search), mp2 PMENUITEM (by its id) -> TRUE / FALSE */
+#define MM_QUERYITEMCOUNT 0x0184 /* -> the number of items */
+#define MM_STARTMENUMODE 0x0185  /* mp1 MPFROM2SHORT(open the first pull-down, 0) -> TRUE / FALSE */
+#define MM_ENDMENUMODE 0x0186    /* mp1 MPFROM2SHORT(dismiss, 0) -> TRUE */
+#define MM_REMOVEITEM 0x0188     /* as MM_DELETEITEM, the pull-down kept -> items left */
+#define MM_SELECTITEM                                                                                        \
+    0x0189 /* mp1 MPFROM2SHORT(id or MIT_NONE, search), mp2 MPFROM2SHORT(0, dismiss: unused) -> TRUE / FALSE \
+            */
+#define MM_QUERYSELITEMID \
+    0x018A /* mp1 MPFROM2SHORT(0, search: the deepest open pull-down's) -> id, MIT_NONE */
 #define MM_QUERYITEMTEXT 0x018B       /* mp1 MPFROM2SHORT(id, buffer size), mp2 buffer -> length */
 #define MM_QUERYITEMTEXTLENGTH 0x018C /* mp1 id -> length */
 #define MM_SETITEMHANDLE 0x018D       /* mp1 id, mp2 handle -> TRUE / FALSE */
@@ -109,9 +115,11 @@
 #define MM_ITEMPOSITIONFROMID 0x018F  /* mp1 MPFROM2SHORT(id, search) -> position, MIT_NONE */
 #define MM_ITEMIDFROMPOSITION 0x0190  /* mp1 position -> id, MIT_ERROR */
 #define MM_QUERYITEMATTR 0x0191       /* mp1 MPFROM2SHORT(id, search), mp2 mask -> attributes & mask */
-#define MM_SETITEMATTR 0x0192         /* mp1 MPFROM2SHORT(id, search), mp2 MPFROM2SHORT(mask, value) -> TRUE / FALSE */
-#define MM_ISITEMVALID 0x0193         /* mp1 MPFROM2SHORT(id, search) -> TRUE when it can be chosen */
-#define MM_QUERYITEMRECT 0x0194       /* mp1 MPFROM2SHORT(id, search), mp2 PRECTL out (menu coordinates) -> TRUE / FALSE */
+#define MM_SETITEMATTR \
+    0x0192 /* mp1 MPFROM2SHORT(id, search), mp2 MPFROM2SHORT(mask, value) -> TRUE / FALSE */
+#define MM_ISITEMVALID 0x0193 /* mp1 MPFROM2SHORT(id, search) -> TRUE when it can be chosen */
+#define MM_QUERYITEMRECT \
+    0x0194 /* mp1 MPFROM2SHORT(id, search), mp2 PRECTL out (menu coordinates) -> TRUE / FALSE */
 
 typedef struct _MENUITEM {
     SHORT iPosition;

@@ -7,9 +7,9 @@
  * Space on the focused button, or its mnemonic letter), on Enter (the button with the default
  * emphasis), on Esc and on closing the frame (both the Cancel button's result; without a Cancel
  * button Esc does nothing and closing gives the default button's result). Tab, Shift+Tab and the
- * arrow keys move the focus among the buttons, wrapping, and the default emphasis goes with it. A WM_QUIT taken inside the loop ends the box too: it is posted
- * again to the caller's queue for the loop outside, and the box answers MBID_CANCEL when it has a
- * Cancel button, else the default button's id.
+ * arrow keys move the focus among the buttons, wrapping, and the default emphasis goes with it. A WM_QUIT
+ * taken inside the loop ends the box too: it is posted again to the caller's queue for the loop outside, and
+ * the box answers MBID_CANCEL when it has a Cancel button, else the default button's id.
  *
  * MB_APPLMODAL (the default) disables the owner's top-level frame while the box runs;
  * MB_SYSTEMMODAL makes the box the system-modal window and puts back the previous one after.
@@ -75,7 +75,8 @@
 extern "C" {
 #endif
 
-ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow, ULONG flStyle);
+ULONG WinMessageBox(HWND hwndParent, HWND hwndOwner, PCSZ pszText, PCSZ pszCaption, ULONG idWindow,
+                    ULONG flStyle);
 
 #ifdef __cplusplus
 }

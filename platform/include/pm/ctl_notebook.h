@@ -55,7 +55,7 @@
 #define BKA_END 0x0200u
 #define BKA_TEXT 0x0400u
 #define BKA_BITMAP 0x0800u
-#define BKA_ALL 0x0001u   /* BKM_DELETEPAGE: every page */
+#define BKA_ALL 0x0001u    /* BKM_DELETEPAGE: every page */
 #define BKA_SINGLE 0x0002u /* BKM_DELETEPAGE: that page */
 #define BKA_TAB 0x0004u    /* BKM_DELETEPAGE: the page and its minor pages */
 

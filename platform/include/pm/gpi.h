@@ -261,7 +261,8 @@ BOOL WinFillRect(HPS hps, PRECTL prcl, LONG lColor);
 LONG WinDrawText(HPS hps, LONG cchText, PCCH lpchText, PRECTL prcl, LONG clrFore, LONG clrBack, ULONG flCmd);
 BOOL WinDrawBorder(HPS hps, PRECTL prcl, LONG cx, LONG cy, LONG clrFore, LONG clrBack, ULONG flCmd);
 /* With DBM_STRETCH, pptlDst points to a RECTL, the destination rectangle. */
-BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack, ULONG fl);
+BOOL WinDrawBitmap(HPS hpsDst, HBITMAP hbm, PRECTL pwrcSrc, PPOINTL pptlDst, LONG clrFore, LONG clrBack,
+                   ULONG fl);
 
 /* Memory bitmaps. GpiCreateBitmapFromPixels takes cx * cy pixels 0x00RRGGBB, rows from the
  * bottom row up; NULLHANDLE when the size is not positive or no memory is left. */

@@ -114,12 +114,13 @@ typedef struct _HELPINIT {
 #define HM_SET_HELP_LIBRARY_NAME 0x022D /* mp1 the library's file name */
 
 /* Messages from the instance to the application's client windows. */
-#define HM_ERROR 0x022E                 /* mp1 the HMERR_ code */
-#define HM_HELPSUBITEM_NOT_FOUND 0x022F /* mp1 HLPM_ kind, mp2 MPFROM2SHORT(topic, subtopic) -> TRUE handled */
-#define HM_QUERY_KEYS_HELP 0x0230       /* -> the keys-help panel id */
+#define HM_ERROR 0x022E /* mp1 the HMERR_ code */
+#define HM_HELPSUBITEM_NOT_FOUND \
+    0x022F                        /* mp1 HLPM_ kind, mp2 MPFROM2SHORT(topic, subtopic) -> TRUE handled */
+#define HM_QUERY_KEYS_HELP 0x0230 /* -> the keys-help panel id */
 #define HM_TUTORIAL 0x0231
 #define HM_EXT_HELP_UNDEFINED 0x0232
-#define HM_INFORM 0x0234                /* mp1 the id of a :link reftype=inform. */
+#define HM_INFORM 0x0234 /* mp1 the id of a :link reftype=inform. */
 
 /* HM_DISPLAY_HELP's mp2. */
 #define HM_RESOURCEID 0
