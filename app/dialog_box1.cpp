@@ -101,27 +101,18 @@ MRESULT fnwpDialogBox1(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT DialogBox1Message(ZeqInstance* pInst) {
     switch (pInst->msg) {
-        case WM_CREATE:
-            return DialogBox1CreateMsg(pInst);
-        case WM_INITDLG:
-            return DialogBox1InitDlg(pInst);
-        case WM_DESTROY:
-            return DialogBox1Destroy(pInst);
-        case WM_PAINT:
-            return PaintClientBackground(pInst);
-        default:
-            return ZeqMapMessage(pInst, DialogBox1Command, DialogBox1Close);
+        case WM_CREATE: return DialogBox1CreateMsg(pInst);
+        case WM_INITDLG: return DialogBox1InitDlg(pInst);
+        case WM_DESTROY: return DialogBox1Destroy(pInst);
+        case WM_PAINT: return PaintClientBackground(pInst);
+        default: return ZeqMapMessage(pInst, DialogBox1Command, DialogBox1Close);
     }
 }
 
 VOID DialogBox1Command(ZeqInstance* pInst) {
     ZeqCommandBegin(pInst);
     switch (pInst->usCmd) {
-        case ID_BUTTON_RETURN:
-            ReturnButtonCommand(pInst);
-            break;
-        default:
-            ZeqCommandUnknown(pInst);
-            break;
+        case ID_BUTTON_RETURN: ReturnButtonCommand(pInst); break;
+        default: ZeqCommandUnknown(pInst); break;
     }
 }

@@ -108,57 +108,28 @@ MRESULT fnwpMainWindow(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT MainWindowMessage(ZeqInstance* pInst) {
     switch (pInst->msg) {
-        case WM_CREATE:
-            return MainWindowCreateMsg(pInst);
-        case WM_INITDLG:
-            return MainWindowInitDlg(pInst);
-        case WM_DESTROY:
-            return MainWindowDestroy(pInst);
-        case WM_PAINT:
-            return PaintClientBackground(pInst);
-        default:
-            return ZeqMapMessage(pInst, MainWindowCommand, MainWindowClose);
+        case WM_CREATE: return MainWindowCreateMsg(pInst);
+        case WM_INITDLG: return MainWindowInitDlg(pInst);
+        case WM_DESTROY: return MainWindowDestroy(pInst);
+        case WM_PAINT: return PaintClientBackground(pInst);
+        default: return ZeqMapMessage(pInst, MainWindowCommand, MainWindowClose);
     }
 }
 
 VOID MainWindowCommand(ZeqInstance* pInst) {
     ZeqCommandBegin(pInst);
     switch (pInst->usCmd) {
-        case ID_BUTTON_CHECK:
-            PaintPictureButton(pInst, ID_BITMAP_CHECK);
-            break;
-        case ID_BUTTON_CROSS:
-            PaintPictureButton(pInst, ID_BITMAP_CROSS);
-            break;
-        case ID_BUTTON_QUESTION:
-            PaintPictureButton(pInst, ID_BITMAP_QUESTION);
-            break;
-        case ID_BUTTON_DIALOG:
-            DialogButtonCommand(pInst);
-            break;
-        case ID_BUTTON_EXIT:
-            ExitButtonCommand(pInst);
-            break;
-        case ID_MENU_EXIT:
-            ExitMenuCommand(pInst);
-            break;
-        case ID_MENU_HELP_FOR_HELP:
-            HelpForHelpCommand(pInst);
-            break;
-        case ID_MENU_EXTENDED_HELP:
-            ExtendedHelpCommand(pInst);
-            break;
-        case ID_MENU_KEYS_HELP:
-            KeysHelpCommand(pInst);
-            break;
-        case ID_MENU_HELP_INDEX:
-            HelpIndexCommand(pInst);
-            break;
-        case ID_MENU_TUTORIAL_HELP:
-            TutorialHelpCommand(pInst);
-            break;
-        default:
-            ZeqCommandUnknown(pInst);
-            break;
+        case ID_BUTTON_CHECK: PaintPictureButton(pInst, ID_BITMAP_CHECK); break;
+        case ID_BUTTON_CROSS: PaintPictureButton(pInst, ID_BITMAP_CROSS); break;
+        case ID_BUTTON_QUESTION: PaintPictureButton(pInst, ID_BITMAP_QUESTION); break;
+        case ID_BUTTON_DIALOG: DialogButtonCommand(pInst); break;
+        case ID_BUTTON_EXIT: ExitButtonCommand(pInst); break;
+        case ID_MENU_EXIT: ExitMenuCommand(pInst); break;
+        case ID_MENU_HELP_FOR_HELP: HelpForHelpCommand(pInst); break;
+        case ID_MENU_EXTENDED_HELP: ExtendedHelpCommand(pInst); break;
+        case ID_MENU_KEYS_HELP: KeysHelpCommand(pInst); break;
+        case ID_MENU_HELP_INDEX: HelpIndexCommand(pInst); break;
+        case ID_MENU_TUTORIAL_HELP: TutorialHelpCommand(pInst); break;
+        default: ZeqCommandUnknown(pInst); break;
     }
 }

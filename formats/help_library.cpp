@@ -66,18 +66,12 @@ class Nesting {
             return false;
         }
         switch (run.kind) {
-            case RunKind::list_start:
-                return open_list();
-            case RunKind::list_item:
-                return item();
-            case RunKind::list_end:
-                return close_list();
-            case RunKind::link_start:
-                return open_link();
-            case RunKind::link_end:
-                return std::exchange(in_link_, false);
-            default:
-                return true;
+            case RunKind::list_start: return open_list();
+            case RunKind::list_item: return item();
+            case RunKind::list_end: return close_list();
+            case RunKind::link_start: return open_link();
+            case RunKind::link_end: return std::exchange(in_link_, false);
+            default: return true;
         }
     }
     bool closed() const { return lists_ == 0 && !in_link_; }

@@ -34,20 +34,13 @@ Utf8Character bad(std::size_t size, Utf8Fault fault) { return {kReplacementChara
 
 std::string_view describe(Utf8Fault fault) {
     switch (fault) {
-        case Utf8Fault::none:
-            return "no fault";
-        case Utf8Fault::stray_continuation:
-            return "a continuation byte without a lead byte";
-        case Utf8Fault::invalid_byte:
-            return "a byte that never occurs in UTF-8";
-        case Utf8Fault::truncated:
-            return "a sequence cut short";
-        case Utf8Fault::overlong:
-            return "an overlong form";
-        case Utf8Fault::surrogate:
-            return "a surrogate (U+D800..U+DFFF)";
-        case Utf8Fault::too_large:
-            return "a code point past U+10FFFF";
+        case Utf8Fault::none: return "no fault";
+        case Utf8Fault::stray_continuation: return "a continuation byte without a lead byte";
+        case Utf8Fault::invalid_byte: return "a byte that never occurs in UTF-8";
+        case Utf8Fault::truncated: return "a sequence cut short";
+        case Utf8Fault::overlong: return "an overlong form";
+        case Utf8Fault::surrogate: return "a surrogate (U+D800..U+DFFF)";
+        case Utf8Fault::too_large: return "a code point past U+10FFFF";
     }
     return "no fault";
 }

@@ -55,19 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case StepKind::down:
             case StepKind::up:
             case StepKind::click:
-            case StepKind::dblclick:
-                FUZZ_CHECK(step.button >= 1 && step.button <= 3);
-                break;
-            case StepKind::key:
-                FUZZ_CHECK(step.modifiers.size() <= 3);
-                break;
+            case StepKind::dblclick: FUZZ_CHECK(step.button >= 1 && step.button <= 3); break;
+            case StepKind::key: FUZZ_CHECK(step.modifiers.size() <= 3); break;
             case StepKind::type:
                 FUZZ_CHECK(step.text.find('\0') == std::string::npos);
                 FUZZ_CHECK(step.text.size() <= pm::automation::kMaxLineBytes);
                 break;
-            case StepKind::wait:
-                FUZZ_CHECK(step.ms <= pm::automation::kMaxWaitMs);
-                break;
+            case StepKind::wait: FUZZ_CHECK(step.ms <= pm::automation::kMaxWaitMs); break;
             case StepKind::shot:
             case StepKind::dump:
                 FUZZ_CHECK(!step.text.empty() && step.text.find('\0') == std::string::npos);

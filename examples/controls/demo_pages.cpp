@@ -58,10 +58,8 @@ MRESULT DemoPageMessage(ZeqInstance* pInst) {
         case WM_DESTROY:
             if (pInst->hwnd == hwndRecordsPage) hwndRecordsPage = NULLHANDLE;
             return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
-        case WM_PAINT:
-            return PaintDemoBackground(pInst);
-        default:
-            return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
+        case WM_PAINT: return PaintDemoBackground(pInst);
+        default: return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
     }
 }
 

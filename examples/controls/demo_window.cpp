@@ -80,18 +80,11 @@ VOID DemoWindowCommand(ZeqInstance* pInst) {
             ZeqSetAllRecordsEmphasis(hwndRecordsPage, ID_CONTAINER, CRA_SELECTED,
                                      pInst->usCmd == ID_MENU_SELECT_ALL);
             break;
-        case ID_MENU_ABOUT:
-            ZeqMessageBox(ID_STRING_ABOUT);
-            break;
-        case ID_MENU_EXIT:
-            WinPostMsg(pInst->hwnd, WM_QUIT, MPVOID, MPVOID);
-            break;
+        case ID_MENU_ABOUT: ZeqMessageBox(ID_STRING_ABOUT); break;
+        case ID_MENU_EXIT: WinPostMsg(pInst->hwnd, WM_QUIT, MPVOID, MPVOID); break;
         case ID_ITEM_LIST:
-        case ID_NOTEBOOK:
-            break; /* their notifications need nothing */
-        default:
-            ZeqCommandUnknown(pInst);
-            break;
+        case ID_NOTEBOOK: break; /* their notifications need nothing */
+        default: ZeqCommandUnknown(pInst); break;
     }
 }
 
@@ -110,10 +103,8 @@ MRESULT DemoWindowMessage(ZeqInstance* pInst) {
             BuildNotebook(WinWindowFromID(pInst->hwnd, ID_NOTEBOOK));
             ShowView(pInst->hwnd, CV_ICON);
             return 0;
-        case WM_PAINT:
-            return PaintDemoBackground(pInst);
-        default:
-            return ZeqMapMessage(pInst, DemoWindowCommand, DemoWindowClose);
+        case WM_PAINT: return PaintDemoBackground(pInst);
+        default: return ZeqMapMessage(pInst, DemoWindowCommand, DemoWindowClose);
     }
 }
 

@@ -183,14 +183,10 @@ std::string with_menu_items(const std::string& text, const std::vector<MenuEntry
 
 const char* page_name(help::Page page) {
     switch (page) {
-        case help::Page::panel:
-            return "\"panel\"";
-        case help::Page::contents:
-            return "\"contents\"";
-        case help::Page::index:
-            return "\"index\"";
-        case help::Page::help_for_help:
-            return "\"help for help\"";
+        case help::Page::panel: return "\"panel\"";
+        case help::Page::contents: return "\"contents\"";
+        case help::Page::index: return "\"index\"";
+        case help::Page::help_for_help: return "\"help for help\"";
     }
     return "null";
 }
@@ -241,21 +237,11 @@ std::string json_string(std::string_view bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
             default:
                 if (byte < 0x20 || byte >= 0x7F) {
                     constexpr char kHex[] = "0123456789abcdef";

@@ -74,18 +74,10 @@ bool read_quoted(std::string_view line, std::size_t& i, Token& token, std::strin
         }
         if (++i == line.size()) break;
         switch (line[i]) {
-            case '"':
-                token.text += '"';
-                break;
-            case '\\':
-                token.text += '\\';
-                break;
-            case 'n':
-                token.text += '\n';
-                break;
-            case 't':
-                token.text += '\t';
-                break;
+            case '"': token.text += '"'; break;
+            case '\\': token.text += '\\'; break;
+            case 'n': token.text += '\n'; break;
+            case 't': token.text += '\t'; break;
             case 'x': {
                 const auto high = i + 1 < line.size() ? hex_digit(line[i + 1]) : std::nullopt;
                 const auto low = i + 2 < line.size() ? hex_digit(line[i + 2]) : std::nullopt;
@@ -478,18 +470,12 @@ bool key_of_name(std::string_view name, Key& key) {
 Key key_of_character(unsigned char character) {
     switch (character) {
         case '\n':
-        case '\r':
-            return Key{VK_NEWLINE, 0x1C, 0x0D};
-        case '\t':
-            return Key{VK_TAB, 0x0F, 0x09};
-        case '\b':
-            return Key{VK_BACKSPACE, 0x0E, 0x08};
-        case 0x1B:
-            return Key{VK_ESC, 0x01, 0x1B};
-        case ' ':
-            return Key{VK_SPACE, 0x39, 0x20};
-        default:
-            break;
+        case '\r': return Key{VK_NEWLINE, 0x1C, 0x0D};
+        case '\t': return Key{VK_TAB, 0x0F, 0x09};
+        case '\b': return Key{VK_BACKSPACE, 0x0E, 0x08};
+        case 0x1B: return Key{VK_ESC, 0x01, 0x1B};
+        case ' ': return Key{VK_SPACE, 0x39, 0x20};
+        default: break;
     }
     const UCHAR scan_code = character < kAsciiScanCodes.size() ? kAsciiScanCodes[character] : 0;
     return Key{0, scan_code, character};

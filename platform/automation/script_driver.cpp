@@ -56,12 +56,8 @@ std::vector<Action> actions_of(const Step& step) {
             actions.push_back(move);
             break;
         }
-        case StepKind::down:
-            actions.push_back(button_action(Action::Kind::press, step.button));
-            break;
-        case StepKind::up:
-            actions.push_back(button_action(Action::Kind::release, step.button));
-            break;
+        case StepKind::down: actions.push_back(button_action(Action::Kind::press, step.button)); break;
+        case StepKind::up: actions.push_back(button_action(Action::Kind::release, step.button)); break;
         case StepKind::click:
         case StepKind::dblclick:
             for (int click = 0; click < (step.kind == StepKind::dblclick ? 2 : 1); ++click) {
@@ -140,23 +136,16 @@ bool ScriptDriver::run_next() {
 
 bool ScriptDriver::run(const Action& action, const Step& step) {
     switch (action.kind) {
-        case Action::Kind::move:
-            input::pointer_moved(action.at);
-            return true;
-        case Action::Kind::press:
-            input::button_pressed(action.button);
-            return true;
-        case Action::Kind::release:
-            input::button_released(action.button);
-            return true;
+        case Action::Kind::move: input::pointer_moved(action.at); return true;
+        case Action::Kind::press: input::button_pressed(action.button); return true;
+        case Action::Kind::release: input::button_released(action.button); return true;
         case Action::Kind::key_down:
             input::key_pressed(action.key.virtual_key, action.key.scan_code, action.key.character);
             return true;
         case Action::Kind::key_up:
             input::key_released(action.key.virtual_key, action.key.scan_code, action.key.character);
             return true;
-        case Action::Kind::wait:
-            return run_wait(action.ms);
+        case Action::Kind::wait: return run_wait(action.ms);
         case Action::Kind::shot:
             if (!core::Compositor::instance().write_png(action.file.c_str())) {
                 fail(step, "cannot write the screen to " + action.file);
@@ -167,9 +156,7 @@ bool ScriptDriver::run(const Action& action, const Step& step) {
                 fail(step, "cannot write " + action.file + ": " + error);
             }
             return true;
-        case Action::Kind::help_error:
-            report_help_error(action.code);
-            return true;
+        case Action::Kind::help_error: report_help_error(action.code); return true;
     }
     return true;
 }

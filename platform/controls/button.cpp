@@ -27,15 +27,11 @@ ButtonKind button_kind(ULONG style) {
         case BS_CHECKBOX:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
-        case BS_AUTO3STATE:
-            return ButtonKind::kCheckBox;
+        case BS_AUTO3STATE: return ButtonKind::kCheckBox;
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return ButtonKind::kRadio;
-        case BS_USERBUTTON:
-            return ButtonKind::kUser;
-        default:
-            return ButtonKind::kPush;
+        case BS_AUTORADIOBUTTON: return ButtonKind::kRadio;
+        case BS_USERBUTTON: return ButtonKind::kUser;
+        default: return ButtonKind::kPush;
     }
 }
 
@@ -107,20 +103,15 @@ void for_each_radio_in_group(HWND hwnd, Visit visit) {
 void change_check_on_click(HWND hwnd, Button& button) {
     const ULONG style = style_of(hwnd);
     switch (style & BS_PRIMARYSTYLES) {
-        case BS_AUTOCHECKBOX:
-            set_check(hwnd, button, button.check == 0 ? 1 : 0);
-            break;
-        case BS_AUTO3STATE:
-            set_check(hwnd, button, static_cast<USHORT>((button.check + 1) % 3));
-            break;
+        case BS_AUTOCHECKBOX: set_check(hwnd, button, button.check == 0 ? 1 : 0); break;
+        case BS_AUTO3STATE: set_check(hwnd, button, static_cast<USHORT>((button.check + 1) % 3)); break;
         case BS_AUTORADIOBUTTON:
             for_each_radio_in_group(hwnd, [hwnd](HWND other) {
                 if (other != hwnd) WinSendMsg(other, BM_SETCHECK, MPFROMSHORT(0), MPVOID);
             });
             set_check(hwnd, button, 1);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -300,13 +291,10 @@ MRESULT on_set_default(HWND hwnd, MPARAM mp1) {
 MRESULT on_query_dlg_code(HWND hwnd) {
     const ULONG style = style_of(hwnd);
     switch (button_kind(style)) {
-        case ButtonKind::kCheckBox:
-            return MRFROMLONG(DLGC_BUTTON | DLGC_CHECKBOX);
-        case ButtonKind::kRadio:
-            return MRFROMLONG(DLGC_BUTTON | DLGC_RADIOBUTTON);
+        case ButtonKind::kCheckBox: return MRFROMLONG(DLGC_BUTTON | DLGC_CHECKBOX);
+        case ButtonKind::kRadio: return MRFROMLONG(DLGC_BUTTON | DLGC_RADIOBUTTON);
         case ButtonKind::kPush:
-        case ButtonKind::kUser:
-            break;
+        case ButtonKind::kUser: break;
     }
     return MRFROMLONG(DLGC_BUTTON | DLGC_PUSHBUTTON | ((style & BS_DEFAULT) != 0 ? DLGC_DEFAULT : 0u));
 }
@@ -323,46 +311,27 @@ MRESULT button_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Button& button = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, button);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, button);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return on_button_down(hwnd, button, msg, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return on_mouse_move(hwnd, button, mp1, mp2);
-        case WM_BUTTON1UP:
-            return on_button_up(hwnd, button, mp1);
-        case WM_CHAR:
-            return on_char(hwnd, button, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, button, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd, button, mp1);
+        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, button, msg, mp1, mp2);
+        case WM_MOUSEMOVE: return on_mouse_move(hwnd, button, mp1, mp2);
+        case WM_BUTTON1UP: return on_button_up(hwnd, button, mp1);
+        case WM_CHAR: return on_char(hwnd, button, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, button, mp2);
+        case WM_ENABLE: return on_enable(hwnd, button, mp1);
         case WM_SETWINDOWPARAMS:
-        case WM_PRESPARAMCHANGED:
-            return repaint_after_default(hwnd, msg, mp1, mp2);
-        case BM_CLICK:
-            return on_click_message(hwnd, button);
-        case BM_QUERYCHECKINDEX:
-            return on_query_check_index(hwnd);
-        case BM_QUERYHILITE:
-            return MRFROMLONG(button.hilited ? TRUE : FALSE);
-        case BM_SETHILITE:
-            return on_set_hilite(hwnd, button, mp1);
-        case BM_QUERYCHECK:
-            return MRFROMSHORT(button.check);
-        case BM_SETCHECK:
-            return on_set_check(hwnd, button, mp1);
-        case BM_SETDEFAULT:
-            return on_set_default(hwnd, mp1);
-        case WM_QUERYDLGCODE:
-            return on_query_dlg_code(hwnd);
-        case WM_MATCHMNEMONIC:
-            return on_match_mnemonic(hwnd, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PRESPARAMCHANGED: return repaint_after_default(hwnd, msg, mp1, mp2);
+        case BM_CLICK: return on_click_message(hwnd, button);
+        case BM_QUERYCHECKINDEX: return on_query_check_index(hwnd);
+        case BM_QUERYHILITE: return MRFROMLONG(button.hilited ? TRUE : FALSE);
+        case BM_SETHILITE: return on_set_hilite(hwnd, button, mp1);
+        case BM_QUERYCHECK: return MRFROMSHORT(button.check);
+        case BM_SETCHECK: return on_set_check(hwnd, button, mp1);
+        case BM_SETDEFAULT: return on_set_default(hwnd, mp1);
+        case WM_QUERYDLGCODE: return on_query_dlg_code(hwnd);
+        case WM_MATCHMNEMONIC: return on_match_mnemonic(hwnd, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

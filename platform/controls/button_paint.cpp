@@ -169,16 +169,10 @@ void paint_button(HWND hwnd, Button& button) {
     WinQueryWindowRect(hwnd, &rect);
     const ButtonKind kind = button_kind(WinQueryWindowULong(hwnd, QWL_STYLE));
     switch (kind) {
-        case ButtonKind::kPush:
-            draw_push_button(hps, hwnd, button, rect);
-            break;
+        case ButtonKind::kPush: draw_push_button(hps, hwnd, button, rect); break;
         case ButtonKind::kCheckBox:
-        case ButtonKind::kRadio:
-            draw_check_or_radio(hps, hwnd, button, rect, kind);
-            break;
-        case ButtonKind::kUser:
-            paint_user_button(hps, hwnd, button, rect);
-            break;
+        case ButtonKind::kRadio: draw_check_or_radio(hps, hwnd, button, rect, kind); break;
+        case ButtonKind::kUser: paint_user_button(hps, hwnd, button, rect); break;
     }
     WinEndPaint(hps);
 }

@@ -211,18 +211,12 @@ MRESULT on_query_record(const Container& cnr, MPARAM mp1, MPARAM mp2) {
     if (!records.contains(record)) return error_record();
     const RecordNode& node = records.node(record);
     switch (command) {
-        case CMA_NEXT:
-            return MRFROMP(node.next);
-        case CMA_PREV:
-            return MRFROMP(node.prev);
-        case CMA_FIRSTCHILD:
-            return MRFROMP(node.first_child);
-        case CMA_LASTCHILD:
-            return MRFROMP(node.last_child);
-        case CMA_PARENT:
-            return MRFROMP(node.parent);
-        default:
-            return error_record();
+        case CMA_NEXT: return MRFROMP(node.next);
+        case CMA_PREV: return MRFROMP(node.prev);
+        case CMA_FIRSTCHILD: return MRFROMP(node.first_child);
+        case CMA_LASTCHILD: return MRFROMP(node.last_child);
+        case CMA_PARENT: return MRFROMP(node.parent);
+        default: return error_record();
     }
 }
 
@@ -297,53 +291,29 @@ MRESULT container_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Container& cnr = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            paint_container(hwnd, cnr);
-            return nullptr;
-        case WM_SIZE:
-            return on_size(hwnd, cnr);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: paint_container(hwnd, cnr); return nullptr;
+        case WM_SIZE: return on_size(hwnd, cnr);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return on_button_down(hwnd, cnr, msg, mp1, mp2);
-        case WM_CHAR:
-            return on_char(hwnd, cnr, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, cnr, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd, cnr);
-        case WM_VSCROLL:
-            return on_vscroll(hwnd, cnr, mp2);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(hwnd, cnr, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case CM_ALLOCRECORD:
-            return on_alloc_record(cnr, mp1, mp2);
-        case CM_INSERTRECORD:
-            return on_insert_record(hwnd, cnr, mp1, mp2);
-        case CM_REMOVERECORD:
-            return on_remove_record(hwnd, cnr, mp1, mp2);
-        case CM_FREERECORD:
-            return on_free_record(cnr, mp1, mp2);
-        case CM_QUERYRECORD:
-            return on_query_record(cnr, mp1, mp2);
-        case CM_QUERYRECORDEMPHASIS:
-            return on_query_record_emphasis(cnr, mp1, mp2);
-        case CM_SETRECORDEMPHASIS:
-            return on_set_record_emphasis(hwnd, cnr, mp1, mp2);
-        case CM_INVALIDATERECORD:
-            return on_invalidate_record(hwnd, cnr, mp1, mp2);
-        case CM_ARRANGE:
-            invalidate_layout(hwnd, cnr);
-            return MRFROMLONG(TRUE);
-        case CM_QUERYCNRINFO:
-            return on_query_cnr_info(cnr, mp1, mp2);
-        case CM_SETCNRINFO:
-            return on_set_cnr_info(hwnd, cnr, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, cnr, msg, mp1, mp2);
+        case WM_CHAR: return on_char(hwnd, cnr, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, cnr, mp2);
+        case WM_ENABLE: return on_enable(hwnd, cnr);
+        case WM_VSCROLL: return on_vscroll(hwnd, cnr, mp2);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, cnr, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case CM_ALLOCRECORD: return on_alloc_record(cnr, mp1, mp2);
+        case CM_INSERTRECORD: return on_insert_record(hwnd, cnr, mp1, mp2);
+        case CM_REMOVERECORD: return on_remove_record(hwnd, cnr, mp1, mp2);
+        case CM_FREERECORD: return on_free_record(cnr, mp1, mp2);
+        case CM_QUERYRECORD: return on_query_record(cnr, mp1, mp2);
+        case CM_QUERYRECORDEMPHASIS: return on_query_record_emphasis(cnr, mp1, mp2);
+        case CM_SETRECORDEMPHASIS: return on_set_record_emphasis(hwnd, cnr, mp1, mp2);
+        case CM_INVALIDATERECORD: return on_invalidate_record(hwnd, cnr, mp1, mp2);
+        case CM_ARRANGE: invalidate_layout(hwnd, cnr); return MRFROMLONG(TRUE);
+        case CM_QUERYCNRINFO: return on_query_cnr_info(cnr, mp1, mp2);
+        case CM_SETCNRINFO: return on_set_cnr_info(hwnd, cnr, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -131,10 +131,8 @@ bool is_movement_key(USHORT virtual_key) {
         case VK_UP:
         case VK_DOWN:
         case VK_HOME:
-        case VK_END:
-            return true;
-        default:
-            return false;
+        case VK_END: return true;
+        default: return false;
     }
 }
 

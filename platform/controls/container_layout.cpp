@@ -70,18 +70,10 @@ namespace {
 const char* text_of(View view, const RECORDCORE* record) {
     const char* text = nullptr;
     switch (view) {
-        case View::kIcon:
-            text = record->pszIcon;
-            break;
-        case View::kName:
-            text = record->pszName;
-            break;
-        case View::kText:
-            text = record->pszText;
-            break;
-        case View::kTree:
-            text = record->pszTree;
-            break;
+        case View::kIcon: text = record->pszIcon; break;
+        case View::kName: text = record->pszName; break;
+        case View::kText: text = record->pszText; break;
+        case View::kTree: text = record->pszTree; break;
     }
     return text != nullptr ? text : "";
 }

@@ -84,24 +84,13 @@ MRESULT on_vscroll(HWND hwnd, Container& cnr, MPARAM mp2) {
     const LONG page = std::max<LONG>(shown_height(hwnd, cnr) - line, line);
     LONG scroll = cnr.scroll;
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP:
-            scroll -= line;
-            break;
-        case SB_LINEDOWN:
-            scroll += line;
-            break;
-        case SB_PAGEUP:
-            scroll -= page;
-            break;
-        case SB_PAGEDOWN:
-            scroll += page;
-            break;
+        case SB_LINEUP: scroll -= line; break;
+        case SB_LINEDOWN: scroll += line; break;
+        case SB_PAGEUP: scroll -= page; break;
+        case SB_PAGEDOWN: scroll += page; break;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION:
-            scroll = static_cast<SHORT>(SHORT1FROMMP(mp2));
-            break;
-        default:
-            break;
+        case SB_SLIDERPOSITION: scroll = static_cast<SHORT>(SHORT1FROMMP(mp2)); break;
+        default: break;
     }
     set_scroll(hwnd, cnr, scroll);
     return nullptr;

@@ -59,9 +59,7 @@ void draw_triangle(HPS hps, const RECTL& rect, Pointing pointing, LONG color) {
         const LONG half = row;
         const LONG step = row - rows / 2;  // the triangle's middle row at the centre
         switch (pointing) {
-            case Pointing::kUp:
-                draw_line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step);
-                break;
+            case Pointing::kUp: draw_line(hps, mid_x - half, mid_y - step, mid_x + half, mid_y - step); break;
             case Pointing::kDown:
                 draw_line(hps, mid_x - half, mid_y + step, mid_x + half, mid_y + step);
                 break;

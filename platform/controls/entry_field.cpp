@@ -189,64 +189,35 @@ MRESULT entry_field_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     EntryField* field = field_of(hwnd);
     if (field == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(*field);
-        case WM_SIZE:
-            return on_size(*field);
-        case WM_ENABLE:
-            return on_enable(*field);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(*field, mp1, mp2);
-        case WM_SETWINDOWPARAMS:
-            return on_set_window_params(*field, static_cast<const WNDPARAMS*>(mp1));
-        case WM_QUERYWINDOWPARAMS:
-            return on_query_window_params(*field, static_cast<WNDPARAMS*>(mp1));
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(DLGC_ENTRYFIELD);
-        case WM_CHAR:
-            return on_char(*field, mp1, mp2);
-        case WM_BUTTON1DOWN:
-            return on_button1_down(*field, mp1, mp2);
-        case WM_BUTTON1UP:
-            return on_button1_up(*field, mp1, mp2);
-        case WM_BUTTON1DBLCLK:
-            return on_button1_dblclk(*field, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return on_mouse_move(*field, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(*field, mp1, mp2);
-        case WM_TIMER:
-            return on_timer(*field, mp1, mp2);
-        case EM_QUERYCHANGED:
-            return on_query_changed(*field);
-        case EM_QUERYSEL:
-            return on_query_sel(*field);
-        case EM_SETSEL:
-            return on_set_sel(*field, mp1);
-        case EM_SETTEXTLIMIT:
-            return on_set_text_limit(*field, mp1);
-        case EM_CUT:
-            return on_cut(*field);
-        case EM_COPY:
-            return on_copy(*field);
-        case EM_CLEAR:
-            return on_clear(*field);
-        case EM_PASTE:
-            return on_paste(*field);
-        case EM_QUERYFIRSTCHAR:
-            return on_query_first_char(*field);
-        case EM_SETFIRSTCHAR:
-            return on_set_first_char(*field, mp1);
-        case EM_QUERYREADONLY:
-            return on_query_read_only(*field);
-        case EM_SETREADONLY:
-            return on_set_read_only(*field, mp1);
-        case EM_SETINSERTMODE:
-            return on_set_insert_mode(*field, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(*field);
+        case WM_SIZE: return on_size(*field);
+        case WM_ENABLE: return on_enable(*field);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(*field, mp1, mp2);
+        case WM_SETWINDOWPARAMS: return on_set_window_params(*field, static_cast<const WNDPARAMS*>(mp1));
+        case WM_QUERYWINDOWPARAMS: return on_query_window_params(*field, static_cast<WNDPARAMS*>(mp1));
+        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_ENTRYFIELD);
+        case WM_CHAR: return on_char(*field, mp1, mp2);
+        case WM_BUTTON1DOWN: return on_button1_down(*field, mp1, mp2);
+        case WM_BUTTON1UP: return on_button1_up(*field, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return on_button1_dblclk(*field, mp1, mp2);
+        case WM_MOUSEMOVE: return on_mouse_move(*field, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(*field, mp1, mp2);
+        case WM_TIMER: return on_timer(*field, mp1, mp2);
+        case EM_QUERYCHANGED: return on_query_changed(*field);
+        case EM_QUERYSEL: return on_query_sel(*field);
+        case EM_SETSEL: return on_set_sel(*field, mp1);
+        case EM_SETTEXTLIMIT: return on_set_text_limit(*field, mp1);
+        case EM_CUT: return on_cut(*field);
+        case EM_COPY: return on_copy(*field);
+        case EM_CLEAR: return on_clear(*field);
+        case EM_PASTE: return on_paste(*field);
+        case EM_QUERYFIRSTCHAR: return on_query_first_char(*field);
+        case EM_SETFIRSTCHAR: return on_set_first_char(*field, mp1);
+        case EM_QUERYREADONLY: return on_query_read_only(*field);
+        case EM_SETREADONLY: return on_set_read_only(*field, mp1);
+        case EM_SETINSERTMODE: return on_set_insert_mode(*field, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

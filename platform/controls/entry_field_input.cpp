@@ -55,18 +55,10 @@ bool on_virtual_key(EntryField& field, USHORT virtual_key, USHORT flags) {
         case VK_LEFT:
             move(field, ctrl ? field.text.word_left(cursor) : cursor - (cursor > 0 ? 1 : 0), shift);
             return true;
-        case VK_RIGHT:
-            move(field, ctrl ? field.text.word_right(cursor) : cursor + 1, shift);
-            return true;
-        case VK_HOME:
-            move(field, 0, shift);
-            return true;
-        case VK_END:
-            move(field, field.text.size(), shift);
-            return true;
-        case VK_BACKSPACE:
-            edit(field, &EntryFieldText::erase_backward);
-            return true;
+        case VK_RIGHT: move(field, ctrl ? field.text.word_right(cursor) : cursor + 1, shift); return true;
+        case VK_HOME: move(field, 0, shift); return true;
+        case VK_END: move(field, field.text.size(), shift); return true;
+        case VK_BACKSPACE: edit(field, &EntryFieldText::erase_backward); return true;
         case VK_DELETE:
             shift ? cut_selection(field) : edit(field, &EntryFieldText::erase_forward);
             return true;
@@ -79,8 +71,7 @@ bool on_virtual_key(EntryField& field, USHORT virtual_key, USHORT flags) {
                 toggle_insert_mode(field);
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

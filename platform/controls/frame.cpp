@@ -181,26 +181,17 @@ MRESULT offer_syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 MRESULT syscommand(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     switch (SHORT1FROMMP(mp1)) {
-        case SC_MINIMIZE:
-            return place(hwnd, SWP_MINIMIZE);
-        case SC_MAXIMIZE:
-            return place(hwnd, SWP_MAXIMIZE);
-        case SC_RESTORE:
-            return place(hwnd, SWP_RESTORE);
-        case SC_MOVE:
-            return keyboard_track(hwnd, TF_MOVE);
-        case SC_SIZE:
-            return keyboard_track(hwnd, 0);
-        case SC_CLOSE:
-            return MRFROMLONG(WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID));
-        case SC_SYSMENU:
-            return toggle_menu_mode(hwnd, FID_SYSMENU, true);
-        case SC_APPMENU:
-            return toggle_menu_mode(hwnd, FID_MENU, false);
+        case SC_MINIMIZE: return place(hwnd, SWP_MINIMIZE);
+        case SC_MAXIMIZE: return place(hwnd, SWP_MAXIMIZE);
+        case SC_RESTORE: return place(hwnd, SWP_RESTORE);
+        case SC_MOVE: return keyboard_track(hwnd, TF_MOVE);
+        case SC_SIZE: return keyboard_track(hwnd, 0);
+        case SC_CLOSE: return MRFROMLONG(WinPostMsg(hwnd, WM_CLOSE, MPVOID, MPVOID));
+        case SC_SYSMENU: return toggle_menu_mode(hwnd, FID_SYSMENU, true);
+        case SC_APPMENU: return toggle_menu_mode(hwnd, FID_MENU, false);
         // FIXME: SC_NEXT should activate the next frame; the platform has no frame order of its
         // own yet beyond the z-order.
-        default:
-            return offer_syscommand(hwnd, mp1, mp2);
+        default: return offer_syscommand(hwnd, mp1, mp2);
     }
 }
 
@@ -315,18 +306,12 @@ USHORT system_key_command(USHORT flags, USHORT vk) {
     if ((flags & (KC_VIRTUALKEY | KC_KEYUP | KC_ALT | KC_SHIFT | KC_CTRL)) != (KC_VIRTUALKEY | KC_ALT))
         return 0;
     switch (vk) {
-        case VK_F5:
-            return SC_RESTORE;
-        case VK_F7:
-            return SC_MOVE;
-        case VK_F8:
-            return SC_SIZE;
-        case VK_F9:
-            return SC_MINIMIZE;
-        case VK_F10:
-            return SC_MAXIMIZE;
-        default:
-            return 0;
+        case VK_F5: return SC_RESTORE;
+        case VK_F7: return SC_MOVE;
+        case VK_F8: return SC_SIZE;
+        case VK_F9: return SC_MINIMIZE;
+        case VK_F10: return SC_MAXIMIZE;
+        default: return 0;
     }
 }
 
@@ -351,27 +336,18 @@ MRESULT key(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE:
-            return create(hwnd, mp1);
-        case WM_DESTROY:
-            return destroy(hwnd);
-        case WM_PAINT:
-            return paint(hwnd);
-        case WM_SIZE:
-            return size(hwnd);
-        case WM_UPDATEFRAME:
-            return update_frame_message(hwnd);
-        case WM_QUERYFRAMECTLCOUNT:
-            return query_frame_ctl_count(hwnd);
+        case WM_CREATE: return create(hwnd, mp1);
+        case WM_DESTROY: return destroy(hwnd);
+        case WM_PAINT: return paint(hwnd);
+        case WM_SIZE: return size(hwnd);
+        case WM_UPDATEFRAME: return update_frame_message(hwnd);
+        case WM_QUERYFRAMECTLCOUNT: return query_frame_ctl_count(hwnd);
         case WM_FORMATFRAME:
             return format_frame(hwnd, static_cast<PSWP>(PVOIDFROMMP(mp1)),
                                 static_cast<PRECTL>(PVOIDFROMMP(mp2)));
-        case WM_SYSCOMMAND:
-            return syscommand(hwnd, mp1, mp2);
-        case WM_CLOSE:
-            return close(hwnd);
-        case WM_HELP:
-            return help(hwnd, mp1, mp2);
+        case WM_SYSCOMMAND: return syscommand(hwnd, mp1, mp2);
+        case WM_CLOSE: return close(hwnd);
+        case WM_HELP: return help(hwnd, mp1, mp2);
         case WM_COMMAND:
         case WM_CONTROL:
         case WM_VSCROLL:
@@ -379,32 +355,19 @@ MRESULT frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_MENUSELECT:
         case WM_MENUEND:
         case WM_DRAWITEM:
-        case WM_MEASUREITEM:
-            return to_client(hwnd, msg, mp1, mp2);
-        case WM_INITMENU:
-            return init_menu(hwnd, mp1, mp2);
-        case WM_SETICON:
-            return set_icon(hwnd, mp1);
-        case WM_QUERYICON:
-            return query_icon(hwnd);
-        case WM_ACTIVATE:
-            return activate(hwnd, mp1);
-        case WM_SETFOCUS:
-            return set_focus(hwnd, mp2);
-        case WM_SETWINDOWPARAMS:
-            return set_window_params(hwnd, msg, mp1, mp2);
-        case WM_TRACKFRAME:
-            return track_frame(hwnd, mp1);
-        case WM_MOUSEMOVE:
-            return mouse_move(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1DOWN:
-            return button1_down(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1UP:
-            return button1_up(hwnd, msg, mp1, mp2);
-        case WM_CHAR:
-            return key(hwnd, msg, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_MEASUREITEM: return to_client(hwnd, msg, mp1, mp2);
+        case WM_INITMENU: return init_menu(hwnd, mp1, mp2);
+        case WM_SETICON: return set_icon(hwnd, mp1);
+        case WM_QUERYICON: return query_icon(hwnd);
+        case WM_ACTIVATE: return activate(hwnd, mp1);
+        case WM_SETFOCUS: return set_focus(hwnd, mp2);
+        case WM_SETWINDOWPARAMS: return set_window_params(hwnd, msg, mp1, mp2);
+        case WM_TRACKFRAME: return track_frame(hwnd, mp1);
+        case WM_MOUSEMOVE: return mouse_move(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DOWN: return button1_down(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP: return button1_up(hwnd, msg, mp1, mp2);
+        case WM_CHAR: return key(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

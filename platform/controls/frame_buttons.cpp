@@ -71,9 +71,7 @@ void box(HPS hps, LONG left, LONG bottom, LONG right, LONG top, LONG color) {
 void draw_picture(HPS hps, const RECTL& r, USHORT command, LONG shift) {
     const LONG cx = (r.xLeft + r.xRight) / 2 + shift, cy = (r.yBottom + r.yTop) / 2 - shift;
     switch (command) {
-        case SC_MINIMIZE:
-            box(hps, cx - 2, cy - 2, cx + 1, cy + 1, CLR_BLACK);
-            break;
+        case SC_MINIMIZE: box(hps, cx - 2, cy - 2, cx + 1, cy + 1, CLR_BLACK); break;
         case SC_MAXIMIZE:
             box(hps, cx - 5, cy - 5, cx + 4, cy + 4, CLR_BLACK);
             box(hps, cx - 5, cy + 3, cx + 4, cy + 4, CLR_BLACK);
@@ -147,19 +145,13 @@ MRESULT min_max_up(HWND hwnd, MPARAM mp1) {
 
 MRESULT min_max_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE:
-            return create_min_max(hwnd);
-        case WM_PAINT:
-            return paint_min_max(hwnd);
+        case WM_CREATE: return create_min_max(hwnd);
+        case WM_PAINT: return paint_min_max(hwnd);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return min_max_down(hwnd, mp1);
-        case WM_MOUSEMOVE:
-            return min_max_move(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1UP:
-            return min_max_up(hwnd, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return min_max_down(hwnd, mp1);
+        case WM_MOUSEMOVE: return min_max_move(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP: return min_max_up(hwnd, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -106,20 +106,13 @@ MRESULT format_frame(HWND frame, PSWP swps, PRECTL client_rect) {
     if (client_rect != nullptr) *client_rect = layout.client;
     const auto place_of = [&layout](USHORT id) -> const RECTL& {
         switch (id) {
-            case FID_SYSMENU:
-                return layout.sys_menu;
-            case FID_TITLEBAR:
-                return layout.title_bar;
-            case FID_MINMAX:
-                return layout.min_max;
-            case FID_MENU:
-                return layout.menu;
-            case FID_VERTSCROLL:
-                return layout.vert_scroll;
-            case FID_HORZSCROLL:
-                return layout.horz_scroll;
-            default:
-                return layout.client;
+            case FID_SYSMENU: return layout.sys_menu;
+            case FID_TITLEBAR: return layout.title_bar;
+            case FID_MINMAX: return layout.min_max;
+            case FID_MENU: return layout.menu;
+            case FID_VERTSCROLL: return layout.vert_scroll;
+            case FID_HORZSCROLL: return layout.horz_scroll;
+            default: return layout.client;
         }
     };
     SHORT count = 0;

@@ -166,16 +166,11 @@ bool start(HWND frame, Frame& state, ULONG edges, bool keyboard) {
 // The edge the first arrow of a keyboard size picks.
 ULONG edge_of_arrow(USHORT vk) {
     switch (vk) {
-        case VK_LEFT:
-            return TF_LEFT;
-        case VK_RIGHT:
-            return TF_RIGHT;
-        case VK_UP:
-            return TF_TOP;
-        case VK_DOWN:
-            return TF_BOTTOM;
-        default:
-            return 0;
+        case VK_LEFT: return TF_LEFT;
+        case VK_RIGHT: return TF_RIGHT;
+        case VK_UP: return TF_TOP;
+        case VK_DOWN: return TF_BOTTOM;
+        default: return 0;
     }
 }
 
@@ -219,16 +214,13 @@ bool track_key(HWND frame, Frame& state, MPARAM mp1, MPARAM mp2) {
     Track& track = state.track;
     switch (vk) {
         case VK_ENTER:
-        case VK_NEWLINE:
-            end_track(frame, state);
-            return true;
+        case VK_NEWLINE: end_track(frame, state); return true;
         case VK_ESC:
             WinSetWindowPos(frame, NULLHANDLE, track.start.x, track.start.y, track.start.cx, track.start.cy,
                             SWP_MOVE | SWP_SIZE);
             end_track(frame, state, false);
             return true;
-        default:
-            break;
+        default: break;
     }
     const ULONG edge = edge_of_arrow(vk);
     if (edge == 0) return true;

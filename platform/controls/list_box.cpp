@@ -304,20 +304,13 @@ LONG key_target(HWND hwnd, ListBox& box, USHORT virtual_key) {
     const LONG page = page_size(hwnd, box);
     const LONG from = box.items.valid(box.cursor) ? box.cursor : box.top - 1;
     switch (virtual_key) {
-        case VK_UP:
-            return from - 1;
-        case VK_DOWN:
-            return from + 1;
-        case VK_HOME:
-            return 0;
-        case VK_END:
-            return box.items.count() - 1;
-        case VK_PAGEUP:
-            return from - (page - 1 > 0 ? page - 1 : 1);
-        case VK_PAGEDOWN:
-            return from + (page - 1 > 0 ? page - 1 : 1);
-        default:
-            return LIT_ERROR;
+        case VK_UP: return from - 1;
+        case VK_DOWN: return from + 1;
+        case VK_HOME: return 0;
+        case VK_END: return box.items.count() - 1;
+        case VK_PAGEUP: return from - (page - 1 > 0 ? page - 1 : 1);
+        case VK_PAGEDOWN: return from + (page - 1 > 0 ? page - 1 : 1);
+        default: return LIT_ERROR;
     }
 }
 
@@ -331,10 +324,8 @@ bool is_own_key(USHORT virtual_key) {
         case VK_PAGEDOWN:
         case VK_SPACE:
         case VK_ENTER:
-        case VK_NEWLINE:
-            return true;
-        default:
-            return false;
+        case VK_NEWLINE: return true;
+        default: return false;
     }
 }
 
@@ -561,67 +552,37 @@ MRESULT list_box_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     ListBox& box = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, box);
-        case WM_ADJUSTWINDOWPOS:
-            return on_adjust_window_pos(hwnd, box, mp1);
-        case WM_SIZE:
-            return on_size(hwnd, box);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, box);
+        case WM_ADJUSTWINDOWPOS: return on_adjust_window_pos(hwnd, box, mp1);
+        case WM_SIZE: return on_size(hwnd, box);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return on_button_down(hwnd, box, msg, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return on_mouse_move(hwnd, box, mp1, mp2);
-        case WM_BUTTON1UP:
-            return on_button_up(hwnd, box);
-        case WM_CHAR:
-            return on_char(hwnd, box, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, box, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd, box);
-        case WM_VSCROLL:
-            return on_vscroll(hwnd, box, mp2);
-        case WM_HSCROLL:
-            return on_hscroll(hwnd, box, mp2);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(hwnd, box, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case LM_QUERYITEMCOUNT:
-            return MRFROMLONG(box.items.count());
-        case LM_INSERTITEM:
-            return on_insert_item(hwnd, box, mp1, mp2);
-        case LM_DELETEITEM:
-            return on_delete_item(hwnd, box, mp1);
-        case LM_DELETEALL:
-            return on_delete_all(hwnd, box);
-        case LM_QUERYITEMTEXT:
-            return on_query_item_text(box, mp1, mp2);
-        case LM_QUERYITEMTEXTLENGTH:
-            return on_query_item_text_length(box, mp1);
-        case LM_SETITEMTEXT:
-            return on_set_item_text(hwnd, box, mp1, mp2);
-        case LM_SELECTITEM:
-            return on_select_item(hwnd, box, mp1, mp2);
-        case LM_QUERYSELECTION:
-            return on_query_selection(box, mp1);
-        case LM_SETTOPINDEX:
-            return on_set_top_index(hwnd, box, mp1);
-        case LM_QUERYTOPINDEX:
-            return on_query_top_index(box);
-        case LM_SEARCHSTRING:
-            return on_search_string(box, mp1, mp2);
-        case LM_SETITEMHANDLE:
-            return on_set_item_handle(box, mp1, mp2);
-        case LM_QUERYITEMHANDLE:
-            return on_query_item_handle(box, mp1);
-        case LM_SETITEMHEIGHT:
-            return on_set_item_height(hwnd, box, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, box, msg, mp1, mp2);
+        case WM_MOUSEMOVE: return on_mouse_move(hwnd, box, mp1, mp2);
+        case WM_BUTTON1UP: return on_button_up(hwnd, box);
+        case WM_CHAR: return on_char(hwnd, box, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, box, mp2);
+        case WM_ENABLE: return on_enable(hwnd, box);
+        case WM_VSCROLL: return on_vscroll(hwnd, box, mp2);
+        case WM_HSCROLL: return on_hscroll(hwnd, box, mp2);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, box, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case LM_QUERYITEMCOUNT: return MRFROMLONG(box.items.count());
+        case LM_INSERTITEM: return on_insert_item(hwnd, box, mp1, mp2);
+        case LM_DELETEITEM: return on_delete_item(hwnd, box, mp1);
+        case LM_DELETEALL: return on_delete_all(hwnd, box);
+        case LM_QUERYITEMTEXT: return on_query_item_text(box, mp1, mp2);
+        case LM_QUERYITEMTEXTLENGTH: return on_query_item_text_length(box, mp1);
+        case LM_SETITEMTEXT: return on_set_item_text(hwnd, box, mp1, mp2);
+        case LM_SELECTITEM: return on_select_item(hwnd, box, mp1, mp2);
+        case LM_QUERYSELECTION: return on_query_selection(box, mp1);
+        case LM_SETTOPINDEX: return on_set_top_index(hwnd, box, mp1);
+        case LM_QUERYTOPINDEX: return on_query_top_index(box);
+        case LM_SEARCHSTRING: return on_search_string(box, mp1, mp2);
+        case LM_SETITEMHANDLE: return on_set_item_handle(box, mp1, mp2);
+        case LM_QUERYITEMHANDLE: return on_query_item_handle(box, mp1);
+        case LM_SETITEMHEIGHT: return on_set_item_height(hwnd, box, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -73,19 +73,13 @@ void set_column(HWND hwnd, ListBox& box, LONG column) {
 // thumb is dragged; `position` itself for the commands that move nothing.
 LONG scrolled_to(LONG position, LONG page, MPARAM mp2) {
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP:
-            return position - 1;
-        case SB_LINEDOWN:
-            return position + 1;
-        case SB_PAGEUP:
-            return position - page;
-        case SB_PAGEDOWN:
-            return position + page;
+        case SB_LINEUP: return position - 1;
+        case SB_LINEDOWN: return position + 1;
+        case SB_PAGEUP: return position - page;
+        case SB_PAGEDOWN: return position + page;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION:
-            return static_cast<SHORT>(SHORT1FROMMP(mp2));
-        default:
-            return position;
+        case SB_SLIDERPOSITION: return static_cast<SHORT>(SHORT1FROMMP(mp2));
+        default: return position;
     }
 }
 

@@ -259,65 +259,36 @@ MRESULT menu_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Menu& menu = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, menu);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, menu);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return menu_button_down(hwnd, menu, msg, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return menu_mouse_move(hwnd, menu, mp1, mp2);
-        case WM_BUTTON1UP:
-            return menu_button_up(hwnd, menu, mp1);
-        case WM_CHAR:
-            return menu_char(hwnd, menu, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, menu, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(DLGC_MENU);
-        case MM_INSERTITEM:
-            return on_insert_item(hwnd, menu, mp1, mp2);
-        case MM_DELETEITEM:
-            return on_remove_item(hwnd, menu, mp1, false);
-        case MM_REMOVEITEM:
-            return on_remove_item(hwnd, menu, mp1, true);
-        case MM_QUERYITEM:
-            return on_query_item(hwnd, mp1, mp2);
-        case MM_SETITEM:
-            return on_set_item(hwnd, mp1, mp2);
-        case MM_QUERYITEMCOUNT:
-            return MRFROMSHORT(static_cast<SHORT>(menu.items.size()));
-        case MM_STARTMENUMODE:
-            return on_start_menu_mode(hwnd, menu, mp1);
-        case MM_ENDMENUMODE:
-            return on_end_menu_mode(hwnd);
-        case MM_SELECTITEM:
-            return on_select_item(hwnd, menu, mp1);
-        case MM_QUERYSELITEMID:
-            return on_query_sel_item_id(menu, mp1);
-        case MM_QUERYITEMTEXT:
-            return on_query_item_text(hwnd, mp1, mp2);
-        case MM_QUERYITEMTEXTLENGTH:
-            return on_query_item_text_length(hwnd, mp1);
-        case MM_SETITEMHANDLE:
-            return on_set_item_handle(hwnd, mp1, mp2);
-        case MM_SETITEMTEXT:
-            return on_set_item_text(hwnd, mp1, mp2);
-        case MM_ITEMPOSITIONFROMID:
-            return on_item_position_from_id(hwnd, mp1);
-        case MM_ITEMIDFROMPOSITION:
-            return on_item_id_from_position(menu, mp1);
-        case MM_QUERYITEMATTR:
-            return on_query_item_attr(hwnd, mp1, mp2);
-        case MM_SETITEMATTR:
-            return on_set_item_attr(hwnd, mp1, mp2);
-        case MM_ISITEMVALID:
-            return on_is_item_valid(hwnd, mp1);
-        case MM_QUERYITEMRECT:
-            return on_query_item_rect(hwnd, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return menu_button_down(hwnd, menu, msg, mp1, mp2);
+        case WM_MOUSEMOVE: return menu_mouse_move(hwnd, menu, mp1, mp2);
+        case WM_BUTTON1UP: return menu_button_up(hwnd, menu, mp1);
+        case WM_CHAR: return menu_char(hwnd, menu, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, menu, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_MENU);
+        case MM_INSERTITEM: return on_insert_item(hwnd, menu, mp1, mp2);
+        case MM_DELETEITEM: return on_remove_item(hwnd, menu, mp1, false);
+        case MM_REMOVEITEM: return on_remove_item(hwnd, menu, mp1, true);
+        case MM_QUERYITEM: return on_query_item(hwnd, mp1, mp2);
+        case MM_SETITEM: return on_set_item(hwnd, mp1, mp2);
+        case MM_QUERYITEMCOUNT: return MRFROMSHORT(static_cast<SHORT>(menu.items.size()));
+        case MM_STARTMENUMODE: return on_start_menu_mode(hwnd, menu, mp1);
+        case MM_ENDMENUMODE: return on_end_menu_mode(hwnd);
+        case MM_SELECTITEM: return on_select_item(hwnd, menu, mp1);
+        case MM_QUERYSELITEMID: return on_query_sel_item_id(menu, mp1);
+        case MM_QUERYITEMTEXT: return on_query_item_text(hwnd, mp1, mp2);
+        case MM_QUERYITEMTEXTLENGTH: return on_query_item_text_length(hwnd, mp1);
+        case MM_SETITEMHANDLE: return on_set_item_handle(hwnd, mp1, mp2);
+        case MM_SETITEMTEXT: return on_set_item_text(hwnd, mp1, mp2);
+        case MM_ITEMPOSITIONFROMID: return on_item_position_from_id(hwnd, mp1);
+        case MM_ITEMIDFROMPOSITION: return on_item_id_from_position(menu, mp1);
+        case MM_QUERYITEMATTR: return on_query_item_attr(hwnd, mp1, mp2);
+        case MM_SETITEMATTR: return on_set_item_attr(hwnd, mp1, mp2);
+        case MM_ISITEMVALID: return on_is_item_valid(hwnd, mp1);
+        case MM_QUERYITEMRECT: return on_query_item_rect(hwnd, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -228,10 +228,8 @@ bool is_walk_key(USHORT virtual_key) {
         case VK_LEFT:
         case VK_RIGHT:
         case VK_UP:
-        case VK_DOWN:
-            return true;
-        default:
-            return false;
+        case VK_DOWN: return true;
+        default: return false;
     }
 }
 
@@ -244,19 +242,11 @@ void on_key(HWND root, Menu& root_state, USHORT virtual_key) {
     const bool has_pull_down =
         valid_index(*state, selected) && item_at(*state, selected).submenu != NULLHANDLE;
     switch (virtual_key) {
-        case VK_ESC:
-            back(root, root_state);
-            return;
+        case VK_ESC: back(root, root_state); return;
         case VK_ENTER:
-        case VK_NEWLINE:
-            pick(root, current, *state, selected, false);
-            return;
-        case VK_HOME:
-            select_item(current, *state, next_selectable(*state, kNoItem, 1), Open::kNo);
-            return;
-        case VK_END:
-            select_item(current, *state, next_selectable(*state, kNoItem, -1), Open::kNo);
-            return;
+        case VK_NEWLINE: pick(root, current, *state, selected, false); return;
+        case VK_HOME: select_item(current, *state, next_selectable(*state, kNoItem, 1), Open::kNo); return;
+        case VK_END: select_item(current, *state, next_selectable(*state, kNoItem, -1), Open::kNo); return;
         case VK_LEFT:
         case VK_RIGHT: {
             const LONG step = virtual_key == VK_RIGHT ? 1 : -1;
@@ -280,8 +270,7 @@ void on_key(HWND root, Menu& root_state, USHORT virtual_key) {
                 pick(root, current, *state, selected, false);
             }
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

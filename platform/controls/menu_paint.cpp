@@ -99,15 +99,9 @@ void draw_title_button_item(HPS hps, const RECTL& rect, bool hilited) {
 void draw_item(HPS hps, HWND hwnd, const Colors& colors, const MenuItem& item, const RECTL& rect,
                bool hilited) {
     switch (menu_kind(hwnd)) {
-        case MenuKind::kTitleButton:
-            draw_title_button_item(hps, rect, hilited);
-            break;
-        case MenuKind::kActionBar:
-            draw_bar_item(hps, colors, item, rect, hilited);
-            break;
-        case MenuKind::kPullDown:
-            draw_pull_down_item(hps, colors, item, rect, hilited);
-            break;
+        case MenuKind::kTitleButton: draw_title_button_item(hps, rect, hilited); break;
+        case MenuKind::kActionBar: draw_bar_item(hps, colors, item, rect, hilited); break;
+        case MenuKind::kPullDown: draw_pull_down_item(hps, colors, item, rect, hilited); break;
     }
 }
 

@@ -36,33 +36,15 @@ constexpr ButtonKind kOk{MBID_OK, "~OK"}, kCancel{MBID_CANCEL, "~Cancel"}, kAbor
 std::vector<ButtonKind> buttons_of(ULONG style) {
     std::vector<ButtonKind> set;
     switch (style & 0x000Fu) {
-        case MB_OKCANCEL:
-            set = {kOk, kCancel};
-            break;
-        case MB_RETRYCANCEL:
-            set = {kRetry, kCancel};
-            break;
-        case MB_ABORTRETRYIGNORE:
-            set = {kAbort, kRetry, kIgnore};
-            break;
-        case MB_YESNO:
-            set = {kYes, kNo};
-            break;
-        case MB_YESNOCANCEL:
-            set = {kYes, kNo, kCancel};
-            break;
-        case MB_CANCEL:
-            set = {kCancel};
-            break;
-        case MB_ENTER:
-            set = {kEnter};
-            break;
-        case MB_ENTERCANCEL:
-            set = {kEnter, kCancel};
-            break;
-        default:
-            set = {kOk};
-            break;
+        case MB_OKCANCEL: set = {kOk, kCancel}; break;
+        case MB_RETRYCANCEL: set = {kRetry, kCancel}; break;
+        case MB_ABORTRETRYIGNORE: set = {kAbort, kRetry, kIgnore}; break;
+        case MB_YESNO: set = {kYes, kNo}; break;
+        case MB_YESNOCANCEL: set = {kYes, kNo, kCancel}; break;
+        case MB_CANCEL: set = {kCancel}; break;
+        case MB_ENTER: set = {kEnter}; break;
+        case MB_ENTERCANCEL: set = {kEnter, kCancel}; break;
+        default: set = {kOk}; break;
     }
     if ((style & MB_HELP) != 0) set.push_back(kHelp);
     return set;
@@ -140,8 +122,7 @@ void draw_icon(HPS hps, ULONG icon, LONG x, LONG y) {
             draw_circle(hps, x, y, kIconSize, CLR_RED);
             fill(hps, x + 6, y + kIconSize / 2 - 3, x + kIconSize - 6, y + kIconSize / 2 + 3, CLR_WHITE);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -226,18 +207,13 @@ void move_focus(HWND client, const Box& box, ULONG code) {
 // The EDI_ code a focus-moving key walks by; none for other keys.
 std::optional<ULONG> walk_code(USHORT vk) {
     switch (vk) {
-        case VK_TAB:
-            return EDI_NEXTTABITEM;
-        case VK_BACKTAB:
-            return EDI_PREVTABITEM;
+        case VK_TAB: return EDI_NEXTTABITEM;
+        case VK_BACKTAB: return EDI_PREVTABITEM;
         case VK_RIGHT:
-        case VK_DOWN:
-            return EDI_NEXTGROUPITEM;
+        case VK_DOWN: return EDI_NEXTGROUPITEM;
         case VK_LEFT:
-        case VK_UP:
-            return EDI_PREVGROUPITEM;
-        default:
-            return std::nullopt;
+        case VK_UP: return EDI_PREVGROUPITEM;
+        default: return std::nullopt;
     }
 }
 
@@ -278,18 +254,12 @@ MRESULT on_char(HWND hwnd, MPARAM mp1, MPARAM mp2) {
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT:
-            return on_paint(hwnd);
-        case WM_COMMAND:
-            return on_command(hwnd, mp1);
-        case WM_HELP:
-            return on_help(hwnd, mp1, mp2);
-        case WM_CLOSE:
-            return on_close(hwnd);
-        case WM_CHAR:
-            return on_char(hwnd, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PAINT: return on_paint(hwnd);
+        case WM_COMMAND: return on_command(hwnd, mp1);
+        case WM_HELP: return on_help(hwnd, mp1, mp2);
+        case WM_CLOSE: return on_close(hwnd);
+        case WM_CHAR: return on_char(hwnd, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -305,8 +275,7 @@ MRESULT fixed_frame_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_SYSCOMMAND:
             if (SHORT1FROMMP(mp1) == SC_MOVE) return nullptr;
             break;
-        default:
-            break;
+        default: break;
     }
     const PFNWP frame_proc = g_frame_proc.load();
     return frame_proc != nullptr ? frame_proc(hwnd, msg, mp1, mp2) : WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -272,16 +272,10 @@ MRESULT on_set_dimensions(HWND hwnd, Notebook& book, MPARAM mp1, MPARAM mp2) {
     const SIZEL size{static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1))};
     if (size.cx <= 0 || size.cy <= 0) return answer(false);
     switch (LONGFROMMP(mp2)) {
-        case BKA_MAJORTAB:
-            book.tab_size = size;
-            break;
-        case BKA_MINORTAB:
-            return answer(true);  // minor pages show no tab of their own
-        case BKA_PAGEBUTTON:
-            book.button_size = size;
-            break;
-        default:
-            return answer(false);
+        case BKA_MAJORTAB: book.tab_size = size; break;
+        case BKA_MINORTAB: return answer(true);  // minor pages show no tab of their own
+        case BKA_PAGEBUTTON: book.button_size = size; break;
+        default: return answer(false);
     }
     tabs_changed(hwnd, book);
     return answer(true);
@@ -314,67 +308,37 @@ MRESULT notebook_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Notebook& book = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, book);
-        case WM_SIZE:
-            return on_size(hwnd, book);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, book, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(hwnd, book, mp1, mp2);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, book);
+        case WM_SIZE: return on_size(hwnd, book);
+        case WM_SETFOCUS: return on_set_focus(hwnd, book, mp2);
+        case WM_ENABLE: return on_enable(hwnd);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, book, mp1, mp2);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return on_button_down(hwnd, book, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return on_mouse_move(hwnd, book, mp1, mp2);
-        case WM_BUTTON1UP:
-            return on_button_up(hwnd, book, mp1);
-        case WM_CHAR:
-            return on_char(hwnd, book, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case BKM_INSERTPAGE:
-            return on_insert_page(hwnd, book, mp1, mp2);
-        case BKM_DELETEPAGE:
-            return on_delete_page(hwnd, book, mp1, mp2);
-        case BKM_TURNTOPAGE:
-            return answer(turn_to(hwnd, book, page_of(mp1)));
-        case BKM_QUERYPAGECOUNT:
-            return MRFROMLONG(book.pages.count());
-        case BKM_QUERYPAGEID:
-            return on_query_page_id(book, mp1, mp2);
-        case BKM_SETPAGEDATA:
-            return on_set_page_data(book, mp1, mp2);
-        case BKM_QUERYPAGEDATA:
-            return on_query_page_data(book, mp1);
-        case BKM_SETPAGEWINDOWHWND:
-            return on_set_page_window(hwnd, book, mp1, mp2);
-        case BKM_QUERYPAGEWINDOWHWND:
-            return on_query_page_window(book, mp1);
-        case BKM_SETTABTEXT:
-            return on_set_tab_text(hwnd, book, mp1, mp2);
-        case BKM_QUERYTABTEXT:
-            return on_query_tab_text(book, mp1, mp2);
-        case BKM_SETTABBITMAP:
-            return on_set_tab_bitmap(hwnd, book, mp1, mp2);
-        case BKM_QUERYTABBITMAP:
-            return on_query_tab_bitmap(book, mp1);
-        case BKM_SETSTATUSLINETEXT:
-            return on_set_status_text(hwnd, book, mp1, mp2);
-        case BKM_QUERYSTATUSLINETEXT:
-            return on_query_status_text(book, mp1, mp2);
-        case BKM_SETDIMENSIONS:
-            return on_set_dimensions(hwnd, book, mp1, mp2);
-        case BKM_CALCPAGERECT:
-            return on_calc_page_rect(hwnd, book, mp1, mp2);
-        case BKM_INVALIDATETABS:
-            return on_invalidate_tabs(hwnd, book);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, book, mp1, mp2);
+        case WM_MOUSEMOVE: return on_mouse_move(hwnd, book, mp1, mp2);
+        case WM_BUTTON1UP: return on_button_up(hwnd, book, mp1);
+        case WM_CHAR: return on_char(hwnd, book, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case BKM_INSERTPAGE: return on_insert_page(hwnd, book, mp1, mp2);
+        case BKM_DELETEPAGE: return on_delete_page(hwnd, book, mp1, mp2);
+        case BKM_TURNTOPAGE: return answer(turn_to(hwnd, book, page_of(mp1)));
+        case BKM_QUERYPAGECOUNT: return MRFROMLONG(book.pages.count());
+        case BKM_QUERYPAGEID: return on_query_page_id(book, mp1, mp2);
+        case BKM_SETPAGEDATA: return on_set_page_data(book, mp1, mp2);
+        case BKM_QUERYPAGEDATA: return on_query_page_data(book, mp1);
+        case BKM_SETPAGEWINDOWHWND: return on_set_page_window(hwnd, book, mp1, mp2);
+        case BKM_QUERYPAGEWINDOWHWND: return on_query_page_window(book, mp1);
+        case BKM_SETTABTEXT: return on_set_tab_text(hwnd, book, mp1, mp2);
+        case BKM_QUERYTABTEXT: return on_query_tab_text(book, mp1, mp2);
+        case BKM_SETTABBITMAP: return on_set_tab_bitmap(hwnd, book, mp1, mp2);
+        case BKM_QUERYTABBITMAP: return on_query_tab_bitmap(book, mp1);
+        case BKM_SETSTATUSLINETEXT: return on_set_status_text(hwnd, book, mp1, mp2);
+        case BKM_QUERYSTATUSLINETEXT: return on_query_status_text(book, mp1, mp2);
+        case BKM_SETDIMENSIONS: return on_set_dimensions(hwnd, book, mp1, mp2);
+        case BKM_CALCPAGERECT: return on_calc_page_rect(hwnd, book, mp1, mp2);
+        case BKM_INVALIDATETABS: return on_invalidate_tabs(hwnd, book);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

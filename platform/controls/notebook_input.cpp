@@ -34,13 +34,10 @@ std::optional<ULONG> key_target(HWND hwnd, const Notebook& book, USHORT flags, U
     if (shifts != 0 || WinQueryFocus(HWND_DESKTOP) != hwnd) return std::nullopt;
     switch (virtual_key) {
         case VK_LEFT:
-        case VK_UP:
-            return book.pages.tab_neighbour(book.top, false);
+        case VK_UP: return book.pages.tab_neighbour(book.top, false);
         case VK_RIGHT:
-        case VK_DOWN:
-            return book.pages.tab_neighbour(book.top, true);
-        default:
-            return std::nullopt;
+        case VK_DOWN: return book.pages.tab_neighbour(book.top, true);
+        default: return std::nullopt;
     }
 }
 

@@ -71,10 +71,8 @@ std::vector<NotebookPage> NotebookPages::erase(ULONG id, bool with_minor_pages) 
 ULONG NotebookPages::neighbour(ULONG from, USHORT which) const {
     if (pages_.empty()) return 0;
     switch (which) {
-        case BKA_FIRST:
-            return pages_.front().id;
-        case BKA_LAST:
-            return pages_.back().id;
+        case BKA_FIRST: return pages_.front().id;
+        case BKA_LAST: return pages_.back().id;
         case BKA_NEXT:
         case BKA_PREV: {
             const auto index = index_of(from);
@@ -82,8 +80,7 @@ ULONG NotebookPages::neighbour(ULONG from, USHORT which) const {
             if (which == BKA_NEXT) return *index + 1 < pages_.size() ? pages_[*index + 1].id : 0;
             return *index > 0 ? pages_[*index - 1].id : 0;
         }
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

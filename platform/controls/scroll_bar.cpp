@@ -38,16 +38,11 @@ void notify(HWND hwnd, SHORT position, USHORT command) {
 
 USHORT command_of(ScrollPart part) {
     switch (part) {
-        case ScrollPart::kLineBack:
-            return SB_LINEUP;
-        case ScrollPart::kLineForward:
-            return SB_LINEDOWN;
-        case ScrollPart::kPageBack:
-            return SB_PAGEUP;
-        case ScrollPart::kPageForward:
-            return SB_PAGEDOWN;
-        default:
-            return 0;
+        case ScrollPart::kLineBack: return SB_LINEUP;
+        case ScrollPart::kLineForward: return SB_LINEDOWN;
+        case ScrollPart::kPageBack: return SB_PAGEUP;
+        case ScrollPart::kPageForward: return SB_PAGEDOWN;
+        default: return 0;
     }
 }
 
@@ -218,20 +213,13 @@ MRESULT tick(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 // The scroll command of a virtual key, 0 for a key the bar leaves alone.
 USHORT key_command(bool vertical, USHORT key) {
     switch (key) {
-        case VK_UP:
-            return vertical ? SB_LINEUP : 0;
-        case VK_DOWN:
-            return vertical ? SB_LINEDOWN : 0;
-        case VK_LEFT:
-            return vertical ? 0 : SB_LINELEFT;
-        case VK_RIGHT:
-            return vertical ? 0 : SB_LINERIGHT;
-        case VK_PAGEUP:
-            return SB_PAGEUP;
-        case VK_PAGEDOWN:
-            return SB_PAGEDOWN;
-        default:
-            return 0;
+        case VK_UP: return vertical ? SB_LINEUP : 0;
+        case VK_DOWN: return vertical ? SB_LINEDOWN : 0;
+        case VK_LEFT: return vertical ? 0 : SB_LINELEFT;
+        case VK_RIGHT: return vertical ? 0 : SB_LINERIGHT;
+        case VK_PAGEUP: return SB_PAGEUP;
+        case VK_PAGEDOWN: return SB_PAGEDOWN;
+        default: return 0;
     }
 }
 
@@ -257,40 +245,23 @@ MRESULT changed(HWND hwnd) {
 
 MRESULT scroll_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE:
-            return create(hwnd, mp1);
-        case WM_DESTROY:
-            return destroy(hwnd);
-        case WM_PAINT:
-            return paint(hwnd);
-        case SBM_SETSCROLLBAR:
-            return set_scroll_bar(hwnd, mp1, mp2);
-        case SBM_SETPOS:
-            return set_position(hwnd, mp1);
-        case SBM_QUERYPOS:
-            return query_position(hwnd);
-        case SBM_QUERYRANGE:
-            return query_range(hwnd);
-        case SBM_SETTHUMBSIZE:
-            return set_thumb_size(hwnd, mp1);
-        case WM_BUTTON1DOWN:
-            return press(hwnd, mp1);
-        case WM_BUTTON1DBLCLK:
-            return press(hwnd, mp1);
-        case WM_MOUSEMOVE:
-            return move(hwnd, msg, mp1, mp2);
-        case WM_BUTTON1UP:
-            return release(hwnd);
-        case WM_TIMER:
-            return tick(hwnd, msg, mp1, mp2);
-        case WM_CHAR:
-            return key(hwnd, msg, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(DLGC_SCROLLBAR);
-        case WM_ENABLE:
-            return changed(hwnd);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CREATE: return create(hwnd, mp1);
+        case WM_DESTROY: return destroy(hwnd);
+        case WM_PAINT: return paint(hwnd);
+        case SBM_SETSCROLLBAR: return set_scroll_bar(hwnd, mp1, mp2);
+        case SBM_SETPOS: return set_position(hwnd, mp1);
+        case SBM_QUERYPOS: return query_position(hwnd);
+        case SBM_QUERYRANGE: return query_range(hwnd);
+        case SBM_SETTHUMBSIZE: return set_thumb_size(hwnd, mp1);
+        case WM_BUTTON1DOWN: return press(hwnd, mp1);
+        case WM_BUTTON1DBLCLK: return press(hwnd, mp1);
+        case WM_MOUSEMOVE: return move(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP: return release(hwnd);
+        case WM_TIMER: return tick(hwnd, msg, mp1, mp2);
+        case WM_CHAR: return key(hwnd, msg, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_SCROLLBAR);
+        case WM_ENABLE: return changed(hwnd);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

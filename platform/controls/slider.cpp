@@ -176,43 +176,25 @@ MRESULT slider_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     Slider& slider = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, slider);
-        case WM_SIZE:
-            return on_size(hwnd, slider);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, slider);
+        case WM_SIZE: return on_size(hwnd, slider);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return slider_button_down(hwnd, msg, mp1, mp2);
-        case WM_MOUSEMOVE:
-            return slider_mouse_move(hwnd, mp1, mp2);
-        case WM_BUTTON1UP:
-            return slider_button_up(hwnd);
-        case WM_CHAR:
-            return slider_char(hwnd, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, slider, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd, slider);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(hwnd, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(DLGC_SCROLLBAR);  // a tab stop that keeps its arrow keys
-        case SLM_SETSCALETEXT:
-            return on_set_scale_text(hwnd, slider, mp1, mp2);
-        case SLM_QUERYSCALETEXT:
-            return on_query_scale_text(slider, mp1, mp2);
-        case SLM_SETTICKSIZE:
-            return on_set_tick_size(hwnd, slider, mp1);
-        case SLM_QUERYTICKSIZE:
-            return on_query_tick_size(slider, mp1);
-        case SLM_SETSLIDERINFO:
-            return on_set_slider_info(hwnd, slider, mp1, mp2);
-        case SLM_QUERYSLIDERINFO:
-            return on_query_slider_info(hwnd, slider, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return slider_button_down(hwnd, msg, mp1, mp2);
+        case WM_MOUSEMOVE: return slider_mouse_move(hwnd, mp1, mp2);
+        case WM_BUTTON1UP: return slider_button_up(hwnd);
+        case WM_CHAR: return slider_char(hwnd, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, slider, mp2);
+        case WM_ENABLE: return on_enable(hwnd, slider);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_SCROLLBAR);  // a tab stop that keeps its arrow keys
+        case SLM_SETSCALETEXT: return on_set_scale_text(hwnd, slider, mp1, mp2);
+        case SLM_QUERYSCALETEXT: return on_query_scale_text(slider, mp1, mp2);
+        case SLM_SETTICKSIZE: return on_set_tick_size(hwnd, slider, mp1);
+        case SLM_QUERYTICKSIZE: return on_query_tick_size(slider, mp1);
+        case SLM_SETSLIDERINFO: return on_set_slider_info(hwnd, slider, mp1, mp2);
+        case SLM_QUERYSLIDERINFO: return on_query_slider_info(hwnd, slider, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

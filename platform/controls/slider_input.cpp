@@ -59,24 +59,13 @@ std::optional<LONG> key_target(HWND hwnd, const Slider& slider, USHORT virtual_k
     const SliderLayout layout = layout_of(hwnd, slider);
     LONG along = 0;  // the arrow's way along the shaft, in window coordinates
     switch (virtual_key) {
-        case VK_HOME:
-            return 0;
-        case VK_END:
-            return slider.count() - 1;
-        case VK_LEFT:
-            along = layout.vertical ? 0 : -1;
-            break;
-        case VK_RIGHT:
-            along = layout.vertical ? 0 : 1;
-            break;
-        case VK_DOWN:
-            along = layout.vertical ? -1 : 0;
-            break;
-        case VK_UP:
-            along = layout.vertical ? 1 : 0;
-            break;
-        default:
-            return std::nullopt;
+        case VK_HOME: return 0;
+        case VK_END: return slider.count() - 1;
+        case VK_LEFT: along = layout.vertical ? 0 : -1; break;
+        case VK_RIGHT: along = layout.vertical ? 0 : 1; break;
+        case VK_DOWN: along = layout.vertical ? -1 : 0; break;
+        case VK_UP: along = layout.vertical ? 1 : 0; break;
+        default: return std::nullopt;
     }
     if (along == 0) return std::nullopt;
     return step_from_arm(layout, slider, along * layout.direction);

@@ -77,8 +77,7 @@ void load_picture(HWND hwnd, StaticControl& control) {
         case SS_SYSICON:
             show(hwnd, control, WinQuerySysPointer(HWND_DESKTOP, static_cast<LONG>(number), FALSE));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -133,30 +132,18 @@ MRESULT changed(HWND hwnd) {
 
 MRESULT static_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE:
-            return create(hwnd);
-        case WM_DESTROY:
-            return destroy(hwnd);
-        case WM_PAINT:
-            return paint(hwnd);
-        case SM_SETHANDLE:
-            return set_handle(hwnd, mp1);
-        case SM_QUERYHANDLE:
-            return query_handle(hwnd);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(DLGC_STATIC);
-        case WM_MATCHMNEMONIC:
-            return match_mnemonic(hwnd, mp1);
-        case WM_HITTEST:
-            return MRFROMLONG(HT_TRANSPARENT);
-        case WM_SETWINDOWPARAMS:
-            return set_window_params(hwnd, msg, mp1, mp2);
-        case WM_ENABLE:
-            return changed(hwnd);
-        case WM_PRESPARAMCHANGED:
-            return changed(hwnd);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CREATE: return create(hwnd);
+        case WM_DESTROY: return destroy(hwnd);
+        case WM_PAINT: return paint(hwnd);
+        case SM_SETHANDLE: return set_handle(hwnd, mp1);
+        case SM_QUERYHANDLE: return query_handle(hwnd);
+        case WM_QUERYDLGCODE: return MRFROMLONG(DLGC_STATIC);
+        case WM_MATCHMNEMONIC: return match_mnemonic(hwnd, mp1);
+        case WM_HITTEST: return MRFROMLONG(HT_TRANSPARENT);
+        case WM_SETWINDOWPARAMS: return set_window_params(hwnd, msg, mp1, mp2);
+        case WM_ENABLE: return changed(hwnd);
+        case WM_PRESPARAMCHANGED: return changed(hwnd);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

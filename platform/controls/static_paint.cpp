@@ -128,13 +128,10 @@ LONG shape_color(HWND hwnd, ULONG kind) {
     const Colors colors = colors_of(hwnd, SYSCLR_WINDOWFRAME);
     switch (kind) {
         case SS_FGNDRECT:
-        case SS_FGNDFRAME:
-            return colors.fore;
+        case SS_FGNDFRAME: return colors.fore;
         case SS_HALFTONERECT:
-        case SS_HALFTONEFRAME:
-            return SYSCLR_BUTTONDARK;
-        default:
-            return colors.back;
+        case SS_HALFTONEFRAME: return SYSCLR_BUTTONDARK;
+        default: return colors.back;
     }
 }
 
@@ -157,29 +154,18 @@ void paint_static(HWND hwnd, const StaticControl& control) {
     WinQueryWindowRect(hwnd, &all);
     const ULONG kind = static_kind(WinQueryWindowULong(hwnd, QWL_STYLE));
     switch (kind) {
-        case SS_TEXT:
-            paint_text(hwnd, hps, all);
-            break;
-        case SS_GROUPBOX:
-            paint_group_box(hwnd, hps, all);
-            break;
-        case SS_BITMAP:
-            paint_bitmap(hwnd, hps, all, control.handle);
-            break;
+        case SS_TEXT: paint_text(hwnd, hps, all); break;
+        case SS_GROUPBOX: paint_group_box(hwnd, hps, all); break;
+        case SS_BITMAP: paint_bitmap(hwnd, hps, all, control.handle); break;
         case SS_FGNDRECT:
         case SS_HALFTONERECT:
         case SS_BKGNDRECT:
         case SS_FGNDFRAME:
         case SS_HALFTONEFRAME:
-        case SS_BKGNDFRAME:
-            paint_shape(hwnd, hps, all, kind);
-            break;
+        case SS_BKGNDFRAME: paint_shape(hwnd, hps, all, kind); break;
         case SS_ICON:
-        case SS_SYSICON:
-            paint_icon(hwnd, hps, all, control.handle);
-            break;
-        default:
-            break;
+        case SS_SYSICON: paint_icon(hwnd, hps, all, control.handle); break;
+        default: break;
     }
     WinEndPaint(hps);
 }

@@ -73,20 +73,13 @@ MRESULT set_window_params(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 MRESULT title_bar_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT:
-            return paint(hwnd);
-        case TBM_SETHILITE:
-            return set_hilite(hwnd, mp1);
-        case TBM_QUERYHILITE:
-            return MRFROMLONG(hilited(hwnd) ? TRUE : FALSE);
-        case WM_BUTTON1DOWN:
-            return button1_down(hwnd);
-        case WM_BUTTON1DBLCLK:
-            return button1_double_click(hwnd);
-        case WM_SETWINDOWPARAMS:
-            return set_window_params(hwnd, msg, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PAINT: return paint(hwnd);
+        case TBM_SETHILITE: return set_hilite(hwnd, mp1);
+        case TBM_QUERYHILITE: return MRFROMLONG(hilited(hwnd) ? TRUE : FALSE);
+        case WM_BUTTON1DOWN: return button1_down(hwnd);
+        case WM_BUTTON1DBLCLK: return button1_double_click(hwnd);
+        case WM_SETWINDOWPARAMS: return set_window_params(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -90,20 +90,13 @@ Item key_target(HWND hwnd, const ValueSet& set, USHORT virtual_key) {
         return first_selectable(set, moved(from, row_step, column_step), row_step, column_step);
     };
     switch (virtual_key) {
-        case VK_UP:
-            return next(-1, 0);
-        case VK_DOWN:
-            return next(1, 0);
-        case VK_LEFT:
-            return next(0, -rightwards);
-        case VK_RIGHT:
-            return next(0, rightwards);
-        case VK_HOME:
-            return first_selectable(set, Item{from.row, 1}, 0, 1);
-        case VK_END:
-            return first_selectable(set, Item{from.row, set.items.columns()}, 0, -1);
-        default:
-            return kNoItem;
+        case VK_UP: return next(-1, 0);
+        case VK_DOWN: return next(1, 0);
+        case VK_LEFT: return next(0, -rightwards);
+        case VK_RIGHT: return next(0, rightwards);
+        case VK_HOME: return first_selectable(set, Item{from.row, 1}, 0, 1);
+        case VK_END: return first_selectable(set, Item{from.row, set.items.columns()}, 0, -1);
+        default: return kNoItem;
     }
 }
 
@@ -117,10 +110,8 @@ bool is_own_key(USHORT virtual_key) {
         case VK_END:
         case VK_SPACE:
         case VK_ENTER:
-        case VK_NEWLINE:
-            return true;
-        default:
-            return false;
+        case VK_NEWLINE: return true;
+        default: return false;
     }
 }
 
@@ -254,14 +245,9 @@ MRESULT on_set_metrics(HWND hwnd, ValueSet& set, MPARAM mp1, MPARAM mp2) {
     const SIZEL size{static_cast<SHORT>(SHORT1FROMMP(mp2)), static_cast<SHORT>(SHORT2FROMMP(mp2))};
     if (size.cx < 0 || size.cy < 0) return MRFROMLONG(FALSE);
     switch (SHORT1FROMMP(mp1)) {
-        case VMA_ITEMSIZE:
-            set.item_size = size;
-            break;
-        case VMA_ITEMSPACING:
-            set.spacing = size;
-            break;
-        default:
-            return MRFROMLONG(FALSE);
+        case VMA_ITEMSIZE: set.item_size = size; break;
+        case VMA_ITEMSPACING: set.spacing = size; break;
+        default: return MRFROMLONG(FALSE);
     }
     repaint(hwnd);
     return MRFROMLONG(TRUE);
@@ -273,10 +259,8 @@ MRESULT on_query_metrics(HWND hwnd, const ValueSet& set, MPARAM mp1) {
             const SIZEL size = current_item_size(hwnd, set);
             return MRFROM2SHORT(size.cx, size.cy);
         }
-        case VMA_ITEMSPACING:
-            return MRFROM2SHORT(set.spacing.cx, set.spacing.cy);
-        default:
-            return MRFROMLONG(0);
+        case VMA_ITEMSPACING: return MRFROM2SHORT(set.spacing.cx, set.spacing.cy);
+        default: return MRFROMLONG(0);
     }
 }
 
@@ -286,41 +270,24 @@ MRESULT value_set_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (state == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     ValueSet& set = *state;
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(hwnd);
-        case WM_PAINT:
-            return on_paint(hwnd, set);
+        case WM_DESTROY: return on_destroy(hwnd);
+        case WM_PAINT: return on_paint(hwnd, set);
         case WM_BUTTON1DOWN:
-        case WM_BUTTON1DBLCLK:
-            return on_button_down(hwnd, set, msg, mp1, mp2);
-        case WM_CHAR:
-            return on_char(hwnd, set, mp1, mp2);
-        case WM_SETFOCUS:
-            return on_set_focus(hwnd, set, mp2);
-        case WM_ENABLE:
-            return on_enable(hwnd);
-        case WM_PRESPARAMCHANGED:
-            return on_pres_param_changed(hwnd, mp1, mp2);
-        case WM_QUERYDLGCODE:
-            return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
-        case VM_SETITEM:
-            return on_set_item(hwnd, set, mp1, mp2);
-        case VM_QUERYITEM:
-            return on_query_item(set, mp1, mp2);
-        case VM_SETITEMATTR:
-            return on_set_item_attr(hwnd, set, mp1, mp2);
-        case VM_QUERYITEMATTR:
-            return on_query_item_attr(set, mp1);
-        case VM_SELECTITEM:
-            return on_select_item(hwnd, set, mp1);
-        case VM_QUERYSELECTEDITEM:
-            return on_query_selected_item(set);
-        case VM_SETMETRICS:
-            return on_set_metrics(hwnd, set, mp1, mp2);
-        case VM_QUERYMETRICS:
-            return on_query_metrics(hwnd, set, mp1);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DBLCLK: return on_button_down(hwnd, set, msg, mp1, mp2);
+        case WM_CHAR: return on_char(hwnd, set, mp1, mp2);
+        case WM_SETFOCUS: return on_set_focus(hwnd, set, mp2);
+        case WM_ENABLE: return on_enable(hwnd);
+        case WM_PRESPARAMCHANGED: return on_pres_param_changed(hwnd, mp1, mp2);
+        case WM_QUERYDLGCODE: return MRFROMLONG(0);  // an ordinary tab stop that keeps its arrow keys
+        case VM_SETITEM: return on_set_item(hwnd, set, mp1, mp2);
+        case VM_QUERYITEM: return on_query_item(set, mp1, mp2);
+        case VM_SETITEMATTR: return on_set_item_attr(hwnd, set, mp1, mp2);
+        case VM_QUERYITEMATTR: return on_query_item_attr(set, mp1);
+        case VM_SELECTITEM: return on_select_item(hwnd, set, mp1);
+        case VM_QUERYSELECTEDITEM: return on_query_selected_item(set);
+        case VM_SETMETRICS: return on_set_metrics(hwnd, set, mp1, mp2);
+        case VM_QUERYMETRICS: return on_query_metrics(hwnd, set, mp1);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -293,12 +293,9 @@ ATOM WinAddAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
     try {
         return pm::core::with_table(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
             switch (name.kind) {
-                case pm::core::Name::Kind::Integer:
-                    return name.integer;
-                case pm::core::Name::Kind::String:
-                    return table.add(name.text);
-                case pm::core::Name::Kind::Invalid:
-                    break;
+                case pm::core::Name::Kind::Integer: return name.integer;
+                case pm::core::Name::Kind::String: return table.add(name.text);
+                case pm::core::Name::Kind::Invalid: break;
             }
             return 0;
         });
@@ -311,12 +308,9 @@ ATOM WinFindAtom(HATOMTBL hAtomTbl, PCSZ pszAtomName) {
     const auto name = pm::core::parse_name(pszAtomName);
     return pm::core::with_table(hAtomTbl, ATOM{0}, [&](AtomTable& table) -> ATOM {
         switch (name.kind) {
-            case pm::core::Name::Kind::Integer:
-                return name.integer;
-            case pm::core::Name::Kind::String:
-                return table.find(name.text);
-            case pm::core::Name::Kind::Invalid:
-                break;
+            case pm::core::Name::Kind::Integer: return name.integer;
+            case pm::core::Name::Kind::String: return table.find(name.text);
+            case pm::core::Name::Kind::Invalid: break;
         }
         return 0;
     });

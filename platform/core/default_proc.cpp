@@ -61,33 +61,20 @@ MRESULT validate_unpainted(HWND hwnd) {
 
 extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CLOSE:
-            return close_window(hwnd);
-        case WM_SETWINDOWPARAMS:
-            return default_set_window_params(hwnd, static_cast<const WNDPARAMS*>(mp1));
-        case WM_QUERYWINDOWPARAMS:
-            return default_query_window_params(hwnd, static_cast<WNDPARAMS*>(mp1));
-        case WM_HITTEST:
-            return MRFROMLONG(HT_NORMAL);
-        case WM_CONTROLPOINTER:
-            return mp2;
-        case WM_MOUSEMOVE:
-            return set_pointer(hwnd);
-        case WM_CHAR:
-            return pass_key_to_owner(hwnd, mp1, mp2);
-        case WM_SYSCOMMAND:
-            return pass_syscommand_to_frame(hwnd, mp1, mp2);
+        case WM_CLOSE: return close_window(hwnd);
+        case WM_SETWINDOWPARAMS: return default_set_window_params(hwnd, static_cast<const WNDPARAMS*>(mp1));
+        case WM_QUERYWINDOWPARAMS: return default_query_window_params(hwnd, static_cast<WNDPARAMS*>(mp1));
+        case WM_HITTEST: return MRFROMLONG(HT_NORMAL);
+        case WM_CONTROLPOINTER: return mp2;
+        case WM_MOUSEMOVE: return set_pointer(hwnd);
+        case WM_CHAR: return pass_key_to_owner(hwnd, mp1, mp2);
+        case WM_SYSCOMMAND: return pass_syscommand_to_frame(hwnd, mp1, mp2);
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
-        case WM_BUTTON3DOWN:
-            return activate_on_click(hwnd);
-        case WM_MENUSELECT:
-            return MRFROMLONG(TRUE);  // a chosen menu item's command is posted
-        case WM_PAINT:
-            return validate_unpainted(hwnd);
-        case WM_FOCUSCHANGE:
-            return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));
-        default:
-            return nullptr;
+        case WM_BUTTON3DOWN: return activate_on_click(hwnd);
+        case WM_MENUSELECT: return MRFROMLONG(TRUE);  // a chosen menu item's command is posted
+        case WM_PAINT: return validate_unpainted(hwnd);
+        case WM_FOCUSCHANGE: return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));
+        default: return nullptr;
     }
 }

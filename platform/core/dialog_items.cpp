@@ -101,8 +101,7 @@ Window* enumerate(Window& dialog, Window* item, ULONG code) {
             Window* tab_stop = first_in(first, last, is_tab_stop);
             return tab_stop != nullptr ? tab_stop : first_in(first, last, is_stop);
         }
-        case EDI_LASTTABITEM:
-            return last_in(first, last, is_tab_stop);
+        case EDI_LASTTABITEM: return last_in(first, last, is_tab_stop);
         case EDI_NEXTTABITEM:
             return item == nullptr ? first_in(first, last, is_tab_stop)
                                    : next_in(first, last, *item, is_tab_stop);
@@ -119,8 +118,7 @@ Window* enumerate(Window& dialog, Window* item, ULONG code) {
         case EDI_PREVGROUPITEM:
             if (item == nullptr) return last_in(group_start(*last), last, is_stop);
             return prev_in(group_start(*item), group_end(*item), *item, is_stop);
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 

@@ -209,10 +209,8 @@ bool is_press_or_key(ULONG msg) {
         case WM_BUTTON2DBLCLK:
         case WM_BUTTON3DOWN:
         case WM_BUTTON3DBLCLK:
-        case WM_CHAR:
-            return true;
-        default:
-            return false;
+        case WM_CHAR: return true;
+        default: return false;
     }
 }
 

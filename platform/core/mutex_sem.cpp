@@ -70,14 +70,10 @@ Take try_take(MutexSem& sem, const ThreadState& self, bool& owner_died) {
 
 APIRET result_of(Take take, bool owner_died) {
     switch (take) {
-        case Take::taken:
-            return owner_died ? ERROR_SEM_OWNER_DIED : NO_ERROR;
-        case Take::closed:
-            return ERROR_INVALID_HANDLE;
-        case Take::too_deep:
-            return ERROR_TOO_MANY_SEM_REQUESTS;
-        case Take::busy:
-            return ERROR_TIMEOUT;
+        case Take::taken: return owner_died ? ERROR_SEM_OWNER_DIED : NO_ERROR;
+        case Take::closed: return ERROR_INVALID_HANDLE;
+        case Take::too_deep: return ERROR_TOO_MANY_SEM_REQUESTS;
+        case Take::busy: return ERROR_TIMEOUT;
     }
     return ERROR_INVALID_HANDLE;
 }

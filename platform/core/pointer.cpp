@@ -196,11 +196,8 @@ bool draw_image(cairo_surface_t* surface, std::span<const pixman_box32_t> clip, 
                     case PointerPixel::kColour:
                         row[x] = 0xFF000000u | (image.colours[pixel] ^ invert_colours);
                         break;
-                    case PointerPixel::kInverted:
-                        row[x] ^= 0xFFFFFFu;
-                        break;
-                    case PointerPixel::kTransparent:
-                        break;
+                    case PointerPixel::kInverted: row[x] ^= 0xFFFFFFu; break;
+                    case PointerPixel::kTransparent: break;
                 }
             }
         }

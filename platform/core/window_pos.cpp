@@ -334,50 +334,34 @@ extern "C" LONG WinQuerySysValue(HWND, LONG iSysValue) {
     const Compositor& screen = Compositor::instance();
     switch (iSysValue) {
         case SV_CXSCREEN:
-        case SV_CXFULLSCREEN:
-            return screen.width();
-        case SV_CYSCREEN:
-            return screen.height();
-        case SV_CYFULLSCREEN:
-            return screen.height() - 20;
-        case SV_DBLCLKTIME:
-            return 500;
+        case SV_CXFULLSCREEN: return screen.width();
+        case SV_CYSCREEN: return screen.height();
+        case SV_CYFULLSCREEN: return screen.height() - 20;
+        case SV_DBLCLKTIME: return 500;
         case SV_CXDBLCLK:
-        case SV_CYDBLCLK:
-            return 4;
-        case SV_CURSORRATE:
-            return 500;
-        case SV_ALARM:
-            return TRUE;
+        case SV_CYDBLCLK: return 4;
+        case SV_CURSORRATE: return 500;
+        case SV_ALARM: return TRUE;
         case SV_CXBORDER:
-        case SV_CYBORDER:
-            return 1;
+        case SV_CYBORDER: return 1;
         case SV_CXSIZEBORDER:
-        case SV_CYSIZEBORDER:
-            return 4;
+        case SV_CYSIZEBORDER: return 4;
         case SV_CXDLGFRAME:
-        case SV_CYDLGFRAME:
-            return 3;
+        case SV_CYDLGFRAME: return 3;
         case SV_CYTITLEBAR:
-        case SV_CYMENU:
-            return 20;
+        case SV_CYMENU: return 20;
         case SV_CXVSCROLL:
         case SV_CYHSCROLL:
         case SV_CYVSCROLLARROW:
-        case SV_CXHSCROLLARROW:
-            return 16;
+        case SV_CXHSCROLLARROW: return 16;
         case SV_CYVSLIDER:
-        case SV_CXHSLIDER:
-            return 16;
+        case SV_CXHSLIDER: return 16;
         case SV_CXMINMAXBUTTON:
-        case SV_CYMINMAXBUTTON:
-            return 20;
+        case SV_CYMINMAXBUTTON: return 20;
         case SV_CXICON:
         case SV_CYICON:
         case SV_CXPOINTER:
-        case SV_CYPOINTER:
-            return 32;
-        default:
-            return 0;
+        case SV_CYPOINTER: return 32;
+        default: return 0;
     }
 }

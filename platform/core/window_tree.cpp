@@ -269,26 +269,19 @@ extern "C" HWND WinQueryWindow(HWND hwnd, LONG cmd) {
     if (window == nullptr) return NULLHANDLE;
     const auto handle = [](const Window* w) { return w != nullptr ? w->hwnd : NULLHANDLE; };
     switch (cmd) {
-        case QW_NEXT:
-            return handle(window->next);
-        case QW_PREV:
-            return handle(window->prev);
-        case QW_TOP:
-            return handle(window->first_child);
-        case QW_BOTTOM:
-            return handle(window->last_child);
-        case QW_PARENT:
-            return handle(window->parent);
-        case QW_OWNER:
-            return handle(find_window(window->owner));
+        case QW_NEXT: return handle(window->next);
+        case QW_PREV: return handle(window->prev);
+        case QW_TOP: return handle(window->first_child);
+        case QW_BOTTOM: return handle(window->last_child);
+        case QW_PARENT: return handle(window->parent);
+        case QW_OWNER: return handle(find_window(window->owner));
         case QW_FRAMEOWNER: {
             // The owner, or the ancestor of it that is a sibling of the window.
             const Window* owner = find_window(window->owner);
             while (owner != nullptr && owner->parent != window->parent) owner = owner->parent;
             return handle(owner);
         }
-        default:
-            return NULLHANDLE;
+        default: return NULLHANDLE;
     }
 }
 

@@ -20,12 +20,9 @@ struct Tone {
 // error lower and longer, so they can be told apart without looking. Other styles warn.
 Tone tone_of(unsigned style) {
     switch (style) {
-        case 1:
-            return {1320.0, 80};
-        case 2:
-            return {440.0, 200};
-        default:
-            return {880.0, 120};
+        case 1: return {1320.0, 80};
+        case 2: return {440.0, 200};
+        default: return {880.0, 120};
     }
 }
 

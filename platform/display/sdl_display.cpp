@@ -228,14 +228,11 @@ bool SdlDisplay::pump() {
     while (SDL_PollEvent(&event) == 1) {
         if (input_.handle(event)) continue;
         switch (event.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
+            case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (!handle_window_event(event.window.event)) open = false;
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     input_.flush();
@@ -244,8 +241,7 @@ bool SdlDisplay::pump() {
 
 bool SdlDisplay::handle_window_event(unsigned char event) {
     switch (event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            return false;
+        case SDL_WINDOWEVENT_CLOSE: return false;
         case SDL_WINDOWEVENT_EXPOSED:
             // The surface still holds the last frame: refresh the window from it.
             if (presented_) SDL_UpdateWindowSurface(window_.get());
@@ -257,8 +253,7 @@ bool SdlDisplay::handle_window_event(unsigned char event) {
             // loses the keyboard could still show the platform's active title bar as inactive.
             // (SDL itself releases the keys held when the focus goes.)
             return true;
-        default:
-            return true;
+        default: return true;
     }
 }
 

@@ -31,14 +31,10 @@ InputSink& platform_input() {
 
 int platform_button(Uint8 sdl_button) {
     switch (sdl_button) {
-        case SDL_BUTTON_LEFT:
-            return 1;
-        case SDL_BUTTON_RIGHT:
-            return 2;
-        case SDL_BUTTON_MIDDLE:
-            return 3;
-        default:
-            return 0;
+        case SDL_BUTTON_LEFT: return 1;
+        case SDL_BUTTON_RIGHT: return 2;
+        case SDL_BUTTON_MIDDLE: return 3;
+        default: return 0;
     }
 }
 
@@ -46,34 +42,21 @@ bool SdlInput::handle(const SDL_Event& event) {
     // A held-back key press waits only for the text that SDL queues right behind it.
     if (event.type != SDL_TEXTINPUT) flush();
     switch (event.type) {
-        case SDL_MOUSEMOTION:
-            move_to(event.motion.x, event.motion.y);
-            return true;
-        case SDL_MOUSEBUTTONDOWN:
-            button(event.button, true);
-            return true;
-        case SDL_MOUSEBUTTONUP:
-            button(event.button, false);
-            return true;
+        case SDL_MOUSEMOTION: move_to(event.motion.x, event.motion.y); return true;
+        case SDL_MOUSEBUTTONDOWN: button(event.button, true); return true;
+        case SDL_MOUSEBUTTONUP: button(event.button, false); return true;
         case SDL_MOUSEWHEEL:
             // FIXME: the wheel is dropped; the platform's pointer has no wheel, and no message
             // of its own stands for one (scrolling the window under the pointer would need a
             // WM_VSCROLL to a scroll bar's owner).
             return true;
-        case SDL_KEYDOWN:
-            key_down(event.key);
-            return true;
-        case SDL_KEYUP:
-            key_up(event.key);
-            return true;
-        case SDL_TEXTINPUT:
-            text(event.text.text);
-            return true;
+        case SDL_KEYDOWN: key_down(event.key); return true;
+        case SDL_KEYUP: key_up(event.key); return true;
+        case SDL_TEXTINPUT: text(event.text.text); return true;
         case SDL_TEXTEDITING:
             // An input method's text being composed: only the text it commits counts.
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

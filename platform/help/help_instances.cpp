@@ -45,18 +45,12 @@ MRESULT instance_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Instance* instance = find_instance(hwnd);
     if (instance == nullptr) return WinDefWindowProc(hwnd, msg, mp1, mp2);
     switch (msg) {
-        case HM_DISPLAY_HELP:
-            return result(instance->display_help(mp1, mp2));
-        case HM_EXT_HELP:
-            return result(instance->extended_help());
-        case HM_KEYS_HELP:
-            return result(instance->keys_help());
-        case HM_HELP_INDEX:
-            return result(instance->help_index());
-        case HM_HELP_CONTENTS:
-            return result(instance->help_contents());
-        case HM_DISMISS_WINDOW:
-            return result(instance->dismiss());
+        case HM_DISPLAY_HELP: return result(instance->display_help(mp1, mp2));
+        case HM_EXT_HELP: return result(instance->extended_help());
+        case HM_KEYS_HELP: return result(instance->keys_help());
+        case HM_HELP_INDEX: return result(instance->help_index());
+        case HM_HELP_CONTENTS: return result(instance->help_contents());
+        case HM_DISMISS_WINDOW: return result(instance->dismiss());
         case HM_SET_HELP_WINDOW_TITLE:
             return result(instance->set_title(static_cast<PCSZ>(PVOIDFROMMP(mp1))));
         case HM_SET_ACTIVE_WINDOW:
@@ -65,13 +59,9 @@ MRESULT instance_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return result(instance->load_table(reinterpret_cast<std::uintptr_t>(mp1), LONGFROMMP(mp2)));
         case HM_SET_HELP_LIBRARY_NAME:
             return result(instance->set_library(static_cast<PCSZ>(PVOIDFROMMP(mp1))));
-        case HM_ERROR:
-            instance->report_error(LONGFROMMP(mp1));
-            return nullptr;
-        case WM_DESTROY:
-            return forget(hwnd);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case HM_ERROR: instance->report_error(LONGFROMMP(mp1)); return nullptr;
+        case WM_DESTROY: return forget(hwnd);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

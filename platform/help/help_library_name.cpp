@@ -20,14 +20,10 @@ Opened open_named_library(PCSZ name) {
 
 ULONG error_code_of(OpenError error) {
     switch (error) {
-        case OpenError::none:
-            return 0;
-        case OpenError::missing:
-            return HMERR_OPEN_LIB_FILE;
-        case OpenError::truncated:
-            return HMERR_READ_LIB_FILE;
-        default:
-            return HMERR_INVALID_LIB_FILE;
+        case OpenError::none: return 0;
+        case OpenError::missing: return HMERR_OPEN_LIB_FILE;
+        case OpenError::truncated: return HMERR_READ_LIB_FILE;
+        default: return HMERR_INVALID_LIB_FILE;
     }
 }
 

@@ -14,12 +14,9 @@ PageText text_of(const ViewerState& state, const Shown& shown) {
             const Panel* panel = state.library.panel(shown.panel);
             return panel != nullptr ? PageText{panel->heading, panel->runs} : PageText{};
         }
-        case Page::contents:
-            return contents_page(state.library);
-        case Page::index:
-            return index_page(state.library);
-        case Page::help_for_help:
-            return help_for_help_page();
+        case Page::contents: return contents_page(state.library);
+        case Page::index: return index_page(state.library);
+        case Page::help_for_help: return help_for_help_page();
     }
     return {};
 }

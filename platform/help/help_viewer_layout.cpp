@@ -98,26 +98,17 @@ void Setter::heading(const std::string& text) {
 
 void Setter::run(const Run& run) {
     switch (run.kind) {
-        case RunKind::paragraph:
-            return paragraph();
-        case RunKind::line_break:
-            return break_line();
-        case RunKind::list_start:
-            return list_start(run.list);
-        case RunKind::list_item:
-            return list_item();
-        case RunKind::list_end:
-            return list_end();
-        case RunKind::text:
-            style_.emphasis = run.emphasis;
-            return add_text(run.text);
+        case RunKind::paragraph: return paragraph();
+        case RunKind::line_break: return break_line();
+        case RunKind::list_start: return list_start(run.list);
+        case RunKind::list_item: return list_item();
+        case RunKind::list_end: return list_end();
+        case RunKind::text: style_.emphasis = run.emphasis; return add_text(run.text);
         case RunKind::link_start:
             style_.link = static_cast<int>(layout_.links.size());
             layout_.links.push_back(run.target);
             return;
-        case RunKind::link_end:
-            style_.link = -1;
-            return;
+        case RunKind::link_end: style_.link = -1; return;
     }
 }
 
@@ -203,14 +194,9 @@ void Setter::list_item() {
     ++list.items;
     start_line();
     switch (list.kind) {
-        case ListKind::unordered:
-            place_mark(std::string(kBullet));
-            break;
-        case ListKind::ordered:
-            place_mark(std::to_string(list.items) + ".");
-            break;
-        case ListKind::simple:
-            break;
+        case ListKind::unordered: place_mark(std::string(kBullet)); break;
+        case ListKind::ordered: place_mark(std::to_string(list.items) + "."); break;
+        case ListKind::simple: break;
     }
 }
 
@@ -286,15 +272,11 @@ const gfx::Font& font_of(const PieceStyle& style) {
     const Fonts& all = fonts();
     if (style.heading) return all.heading;
     switch (style.emphasis) {
-        case Emphasis::italic:
-            return all.italic;
-        case Emphasis::bold:
-            return all.bold;
-        case Emphasis::bold_italic:
-            return all.bold_italic;
+        case Emphasis::italic: return all.italic;
+        case Emphasis::bold: return all.bold;
+        case Emphasis::bold_italic: return all.bold_italic;
         case Emphasis::plain:
-        case Emphasis::underline:
-            return all.plain;
+        case Emphasis::underline: return all.plain;
     }
     return all.plain;
 }

@@ -126,24 +126,13 @@ MRESULT on_vscroll(ViewerState& state, MPARAM mp2) {
     const LONG view = view_height(state.client);
     const LONG top = state.shown.top;
     switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP:
-            scroll_to(state, top - 1);
-            break;
-        case SB_LINEDOWN:
-            scroll_to(state, top + 1);
-            break;
-        case SB_PAGEUP:
-            scroll_to(state, state.layout.page_up_from(top, view));
-            break;
-        case SB_PAGEDOWN:
-            scroll_to(state, top + state.layout.lines_fitting(top, view));
-            break;
+        case SB_LINEUP: scroll_to(state, top - 1); break;
+        case SB_LINEDOWN: scroll_to(state, top + 1); break;
+        case SB_PAGEUP: scroll_to(state, state.layout.page_up_from(top, view)); break;
+        case SB_PAGEDOWN: scroll_to(state, top + state.layout.lines_fitting(top, view)); break;
         case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION:
-            scroll_to(state, static_cast<SHORT>(SHORT1FROMMP(mp2)));
-            break;
-        default:
-            break;
+        case SB_SLIDERPOSITION: scroll_to(state, static_cast<SHORT>(SHORT1FROMMP(mp2))); break;
+        default: break;
     }
     return nullptr;
 }
@@ -164,42 +153,21 @@ bool on_virtual_key(ViewerState& state, USHORT vk, USHORT flags) {
     const LONG view = view_height(state.client);
     const LONG top = state.shown.top;
     switch (vk) {
-        case VK_UP:
-            scroll_to(state, top - 1);
-            return true;
-        case VK_DOWN:
-            scroll_to(state, top + 1);
-            return true;
-        case VK_PAGEUP:
-            scroll_to(state, state.layout.page_up_from(top, view));
-            return true;
-        case VK_PAGEDOWN:
-            scroll_to(state, top + state.layout.lines_fitting(top, view));
-            return true;
-        case VK_HOME:
-            scroll_to(state, 0);
-            return true;
-        case VK_END:
-            scroll_to(state, state.layout.last_top(view));
-            return true;
-        case VK_TAB:
-            select_link(state, (flags & KC_SHIFT) == 0);
-            return true;
-        case VK_BACKTAB:
-            select_link(state, false);
-            return true;
+        case VK_UP: scroll_to(state, top - 1); return true;
+        case VK_DOWN: scroll_to(state, top + 1); return true;
+        case VK_PAGEUP: scroll_to(state, state.layout.page_up_from(top, view)); return true;
+        case VK_PAGEDOWN: scroll_to(state, top + state.layout.lines_fitting(top, view)); return true;
+        case VK_HOME: scroll_to(state, 0); return true;
+        case VK_END: scroll_to(state, state.layout.last_top(view)); return true;
+        case VK_TAB: select_link(state, (flags & KC_SHIFT) == 0); return true;
+        case VK_BACKTAB: select_link(state, false); return true;
         case VK_NEWLINE:
-        case VK_ENTER:
-            follow_link(state, state.shown.selected);
-            return true;
-        case VK_BACKSPACE:
-            go_back(state);
-            return true;
+        case VK_ENTER: follow_link(state, state.shown.selected); return true;
+        case VK_BACKSPACE: go_back(state); return true;
         case VK_ESC:
             if (!go_back(state)) dismiss(state);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -230,17 +198,10 @@ MRESULT on_button1_down(HWND client, ViewerState& state, MPARAM mp1, MPARAM mp2)
 
 MRESULT on_command(ViewerState& state, MPARAM mp1) {
     switch (SHORT1FROMMP(mp1)) {
-        case kPreviousId:
-            go_back(state);
-            break;
-        case kContentsId:
-            show_page(state, Shown{Page::contents});
-            break;
-        case kIndexId:
-            show_page(state, Shown{Page::index});
-            break;
-        default:
-            break;
+        case kPreviousId: go_back(state); break;
+        case kContentsId: show_page(state, Shown{Page::contents}); break;
+        case kIndexId: show_page(state, Shown{Page::index}); break;
+        default: break;
     }
     return nullptr;
 }
@@ -255,25 +216,15 @@ MRESULT client_proc(HWND client, ULONG msg, MPARAM mp1, MPARAM mp2) {
     ViewerState* state = state_of(client);
     if (state == nullptr) return WinDefWindowProc(client, msg, mp1, mp2);
     switch (msg) {
-        case WM_DESTROY:
-            return on_destroy(client, *state);
-        case WM_PAINT:
-            paint_client(client, *state);
-            return nullptr;
-        case WM_SIZE:
-            return on_size(*state);
-        case WM_VSCROLL:
-            return on_vscroll(*state, mp2);
-        case WM_CHAR:
-            return on_char(client, *state, mp1, mp2);
-        case WM_BUTTON1DOWN:
-            return on_button1_down(client, *state, mp1, mp2);
-        case WM_COMMAND:
-            return on_command(*state, mp1);
-        case WM_CLOSE:
-            return on_close(*state);
-        default:
-            return WinDefWindowProc(client, msg, mp1, mp2);
+        case WM_DESTROY: return on_destroy(client, *state);
+        case WM_PAINT: paint_client(client, *state); return nullptr;
+        case WM_SIZE: return on_size(*state);
+        case WM_VSCROLL: return on_vscroll(*state, mp2);
+        case WM_CHAR: return on_char(client, *state, mp1, mp2);
+        case WM_BUTTON1DOWN: return on_button1_down(client, *state, mp1, mp2);
+        case WM_COMMAND: return on_command(*state, mp1);
+        case WM_CLOSE: return on_close(*state);
+        default: return WinDefWindowProc(client, msg, mp1, mp2);
     }
 }
 

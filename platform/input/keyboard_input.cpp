@@ -16,14 +16,10 @@ namespace {
 
 USHORT shift_flag(USHORT virtual_key) {
     switch (virtual_key) {
-        case VK_SHIFT:
-            return KC_SHIFT;
-        case VK_CTRL:
-            return KC_CTRL;
-        case VK_ALT:
-            return KC_ALT;
-        default:
-            return 0;
+        case VK_SHIFT: return KC_SHIFT;
+        case VK_CTRL: return KC_CTRL;
+        case VK_ALT: return KC_ALT;
+        default: return 0;
     }
 }
 

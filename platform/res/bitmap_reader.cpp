@@ -53,12 +53,9 @@ ULONG pixel_value(Bytes resource, const ImageHeader& image, LONG x, LONG y) {
     const unsigned char* row = resource.data() + image.rows + static_cast<std::size_t>(y) * row_bytes(image);
     const auto column = static_cast<std::size_t>(x);
     switch (image.bit_count) {
-        case 1:
-            return (row[column / 8] >> (7 - column % 8)) & 1u;
-        case 4:
-            return (row[column / 2] >> (column % 2 == 0 ? 4 : 0)) & 0xFu;
-        case 8:
-            return row[column];
+        case 1: return (row[column / 8] >> (7 - column % 8)) & 1u;
+        case 4: return (row[column / 2] >> (column % 2 == 0 ? 4 : 0)) & 0xFu;
+        case 8: return row[column];
         default: {
             const unsigned char* bgr = row + column * 3;
             return ULONG{bgr[2]} << 16 | ULONG{bgr[1]} << 8 | bgr[0];

@@ -119,20 +119,13 @@ static VOID QuickHelpPaint(HWND hwnd) {
 
 MRESULT fnwpQuickHelp(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_CREATE:
-            cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
-            return 0;
-        case WM_TIMER:
-            QuickHelpTick(hwnd);
-            return 0; /* whatever the timer id */
-        case WM_PAINT:
-            QuickHelpPaint(hwnd);
-            return 0;
+        case WM_CREATE: cxScreen = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN); return 0;
+        case WM_TIMER: QuickHelpTick(hwnd); return 0; /* whatever the timer id */
+        case WM_PAINT: QuickHelpPaint(hwnd); return 0;
         case WM_SIZE:
             cxQuickHelp = SHORT1FROMMP(mp2);
             cyQuickHelp = SHORT2FROMMP(mp2);
             return 0;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }

@@ -104,52 +104,29 @@ MRESULT ZeqDefClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (pInst == NULL) return WinDefWindowProc(hwnd, msg, mp1, mp2);
 
     switch (msg) {
-        case WM_DESTROY:
-            return ZeqClientDestroy(hwnd);
+        case WM_DESTROY: return ZeqClientDestroy(hwnd);
         case WM_MOVE:
             if (pInst->fsOptions & ZEQ_OPT_MOVEPAINT) WinPostMsg(hwnd, WM_PAINT, 0, 0);
             break;
         case WM_SIZE:
             if (pInst->fsOptions & ZEQ_OPT_SCALECHILDREN) ZeqScaleChildren(hwnd, mp1, mp2);
             break;
-        case WM_PAINT:
-            ZeqClientPaint(pInst);
-            break;
-        case WM_TIMER:
-            return ZeqClientTimer(hwnd, mp1);
-        case WM_MENUSELECT:
-            ZeqQuickHelpTrack(pInst, SHORT1FROMMP(mp1));
-            break;
-        case WM_MENUEND:
-            ZeqClientMenuEnd(pInst, mp1);
-            break;
-        case WM_DRAWITEM:
-            return ZeqDrawListItem(hwnd, mp1, mp2);
-        case WM_MEASUREITEM:
-            return ZeqMeasureListItem(hwnd, mp1, mp2);
-        case WM_CONTROLPOINTER:
-            ZeqClientControlPointer(pInst, hwnd, mp1);
-            break;
-        case WM_INITDLG:
-            return ZeqClientInitDlg(pInst, hwnd, mp2);
-        case WM_ERASEBACKGROUND:
-            return 0;  // the application paints its own background
-        case WM_MOUSEMOVE:
-            ZeqQuickHelpTrack(pInst, ZeqFrameIdOf(hwnd));
-            break;
-        case WM_CHAR:
-            return ZeqClientChar(pInst, hwnd, msg, mp1, mp2);
-        case HM_ERROR:
-            return ZeqClientHelpError(hwnd, mp1);
-        case HM_HELPSUBITEM_NOT_FOUND:
-            return ZeqClientHelpSubitemNotFound(hwnd, mp1, mp2);
-        case HM_QUERY_KEYS_HELP:
-            return MRFROMSHORT(ZEQ_PANEL_KEYS);
-        case HM_EXT_HELP_UNDEFINED:
-            ZeqDisplayHelpPanel(ZEQ_PANEL_GENERAL);
-            return 0;
-        default:
-            break;
+        case WM_PAINT: ZeqClientPaint(pInst); break;
+        case WM_TIMER: return ZeqClientTimer(hwnd, mp1);
+        case WM_MENUSELECT: ZeqQuickHelpTrack(pInst, SHORT1FROMMP(mp1)); break;
+        case WM_MENUEND: ZeqClientMenuEnd(pInst, mp1); break;
+        case WM_DRAWITEM: return ZeqDrawListItem(hwnd, mp1, mp2);
+        case WM_MEASUREITEM: return ZeqMeasureListItem(hwnd, mp1, mp2);
+        case WM_CONTROLPOINTER: ZeqClientControlPointer(pInst, hwnd, mp1); break;
+        case WM_INITDLG: return ZeqClientInitDlg(pInst, hwnd, mp2);
+        case WM_ERASEBACKGROUND: return 0;  // the application paints its own background
+        case WM_MOUSEMOVE: ZeqQuickHelpTrack(pInst, ZeqFrameIdOf(hwnd)); break;
+        case WM_CHAR: return ZeqClientChar(pInst, hwnd, msg, mp1, mp2);
+        case HM_ERROR: return ZeqClientHelpError(hwnd, mp1);
+        case HM_HELPSUBITEM_NOT_FOUND: return ZeqClientHelpSubitemNotFound(hwnd, mp1, mp2);
+        case HM_QUERY_KEYS_HELP: return MRFROMSHORT(ZEQ_PANEL_KEYS);
+        case HM_EXT_HELP_UNDEFINED: ZeqDisplayHelpPanel(ZEQ_PANEL_GENERAL); return 0;
+        default: break;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }

@@ -106,18 +106,13 @@ MRESULT ZeqDlgVirtualKey(HWND hwnd, USHORT usVirtualKey) {
             ZeqFocusItem(hwnd, WinEnumDlgItem(hwnd, hwndFocus, EDI_PREVTABITEM));
             return MRFROMLONG(TRUE);
         case VK_RIGHT:
-        case VK_DOWN:
-            return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_NEXTGROUPITEM);
+        case VK_DOWN: return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_NEXTGROUPITEM);
         case VK_LEFT:
-        case VK_UP:
-            return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_PREVGROUPITEM);
+        case VK_UP: return ZeqDlgGroupKey(hwnd, hwndFocus, EDI_PREVGROUPITEM);
         case VK_NEWLINE:
-        case VK_ENTER:
-            return ZeqDlgEnter(hwnd);
-        case VK_ESC:
-            return ZeqDlgEscape(hwnd);
-        default:
-            return MRFROMLONG(FALSE);  // not a navigation key; WinDefWindowProc is not called
+        case VK_ENTER: return ZeqDlgEnter(hwnd);
+        case VK_ESC: return ZeqDlgEscape(hwnd);
+        default: return MRFROMLONG(FALSE);  // not a navigation key; WinDefWindowProc is not called
     }
 }
 

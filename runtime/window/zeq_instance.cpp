@@ -120,8 +120,7 @@ MRESULT ZeqMapMessage(ZeqInstance* pInst, PFNZEQACTION pfnCommand, PFNZEQACTION 
             // A class that gives id 2 a routine takes over closing.
             if (!(pInst->fsState & ZEQ_STATE_HANDLED) && !RunAction(pInst, pfnClose)) return 0;
             return pInst->mresult;
-        default:
-            return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
+        default: return ZeqDefClientProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
     }
 }
 

@@ -39,14 +39,10 @@ PCSZ FontSizePrefix(PCSZ pszFace) {
     GpiQueryFonts(hps, QF_PUBLIC, pszFace, &cFonts, sizeof fm, &fm);
     WinReleasePS(hps);
     switch (fm.sNominalPointSize / 10) {
-        case 8:
-            return "8.";
-        case 10:
-            return "10.";
-        case 12:
-            return "12.";
-        default:
-            return "14.";
+        case 8: return "8.";
+        case 10: return "10.";
+        case 12: return "12.";
+        default: return "14.";
     }
 }
 

@@ -58,11 +58,8 @@ MRESULT fnwpMainClient(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return 0;
         }
-        case WM_CHAR:
-            ++seen.cMainChars;
-            return MRFROMLONG(TRUE);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CHAR: ++seen.cMainChars; return MRFROMLONG(TRUE);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -94,8 +91,7 @@ MRESULT fnwpDriver(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             seen.fWatchdogFired = true;
             DialogBox1Dismiss(7);
             return 0;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

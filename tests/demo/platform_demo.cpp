@@ -28,14 +28,11 @@ void PaintDemo(HWND hwnd) {
 
 MRESULT fnwpDemo(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT:
-            PaintDemo(hwnd);
-            return nullptr;
+        case WM_PAINT: PaintDemo(hwnd); return nullptr;
         case WM_COMMAND:
             if (SHORT1FROMMP(mp1) == kIdExit) WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
             return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

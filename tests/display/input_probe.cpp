@@ -48,38 +48,24 @@ void paint(HWND hwnd) {
 
 const char* pointer_message_name(ULONG msg) {
     switch (msg) {
-        case WM_MOUSEMOVE:
-            return "mousemove";
-        case WM_BUTTON1DOWN:
-            return "button1down";
-        case WM_BUTTON1UP:
-            return "button1up";
-        case WM_BUTTON1CLICK:
-            return "button1click";
-        case WM_BUTTON1DBLCLK:
-            return "button1dblclk";
-        case WM_BUTTON2DOWN:
-            return "button2down";
-        case WM_BUTTON2UP:
-            return "button2up";
-        case WM_BUTTON2CLICK:
-            return "button2click";
-        default:
-            return nullptr;
+        case WM_MOUSEMOVE: return "mousemove";
+        case WM_BUTTON1DOWN: return "button1down";
+        case WM_BUTTON1UP: return "button1up";
+        case WM_BUTTON1CLICK: return "button1click";
+        case WM_BUTTON1DBLCLK: return "button1dblclk";
+        case WM_BUTTON2DOWN: return "button2down";
+        case WM_BUTTON2UP: return "button2up";
+        case WM_BUTTON2CLICK: return "button2click";
+        default: return nullptr;
     }
 }
 
 MRESULT probe_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (const char* name = pointer_message_name(msg)) say_point(name, mp1);
     switch (msg) {
-        case WM_PAINT:
-            paint(hwnd);
-            return nullptr;
-        case WM_CHAR:
-            say_char(mp1, mp2);
-            return MRFROMLONG(TRUE);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_PAINT: paint(hwnd); return nullptr;
+        case WM_CHAR: say_char(mp1, mp2); return MRFROMLONG(TRUE);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -57,17 +57,12 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CONTROL:
         case WM_MENUSELECT:
         case WM_MENUEND:
-        case WM_INITMENU:
-            g_received.push_back({msg, mp1, mp2});
-            return kClientAnswer;
+        case WM_INITMENU: g_received.push_back({msg, mp1, mp2}); return kClientAnswer;
         case WM_SYSCOMMAND:
             g_received.push_back({msg, mp1, mp2});
             return WinDefWindowProc(hwnd, msg, mp1, mp2);  // gives it back to the frame
-        case WM_SIZE:
-            g_received.push_back({msg, mp1, mp2});
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_SIZE: g_received.push_back({msg, mp1, mp2}); return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -62,11 +62,8 @@ MRESULT noting_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_MOVE:
         case WM_SIZE:
         case WM_SHOW:
-        case WM_ENABLE:
-            g_notes.push_back({hwnd, msg, LONGFROMMP(mp1), LONGFROMMP(mp2)});
-            return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_ENABLE: g_notes.push_back({hwnd, msg, LONGFROMMP(mp1), LONGFROMMP(mp2)}); return nullptr;
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -190,8 +190,7 @@ ULONG g_keys_panel = kKeysPanel;
 
 MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case WM_PAINT:
-            return test_support::canvas_proc(hwnd, msg, mp1, mp2);
+        case WM_PAINT: return test_support::canvas_proc(hwnd, msg, mp1, mp2);
         case HM_ERROR:
         case HM_HELPSUBITEM_NOT_FOUND:
         case HM_QUERY_KEYS_HELP:
@@ -201,8 +200,7 @@ MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if (msg == HM_HELPSUBITEM_NOT_FOUND) return MRFROMLONG(g_subitem_answer);
             if (msg == HM_QUERY_KEYS_HELP) return MRFROMLONG(g_keys_panel);
             return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 
@@ -750,14 +748,9 @@ TEST_F(HelpManagerTest, HelpKeyRoutes) {
         const HWND hwnd = frame(c.frame_id);
         ASSERT_TRUE(WinAssociateHelpInstance(instance, hwnd));
         switch (c.focus) {
-            case Focus::client:
-                break;
-            case Focus::frame:
-                WinSetFocus(HWND_DESKTOP, hwnd);
-                break;
-            case Focus::control_with_item:
-                WinSetFocus(HWND_DESKTOP, control(hwnd, kControlWithItem));
-                break;
+            case Focus::client: break;
+            case Focus::frame: WinSetFocus(HWND_DESKTOP, hwnd); break;
+            case Focus::control_with_item: WinSetFocus(HWND_DESKTOP, control(hwnd, kControlWithItem)); break;
             case Focus::control_with_lacking_item:
                 WinSetFocus(HWND_DESKTOP, control(hwnd, kControlWithLackingItem));
                 break;

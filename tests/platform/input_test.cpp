@@ -50,17 +50,14 @@ MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const auto it = g_behaviour.find(hwnd);
     const Behaviour behaviour = it != g_behaviour.end() ? it->second : Behaviour{};
     switch (msg) {
-        case WM_PAINT:
-            WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr));
-            return nullptr;
+        case WM_PAINT: WinEndPaint(WinBeginPaint(hwnd, NULLHANDLE, nullptr)); return nullptr;
         case WM_CONTROLPOINTER:
             if (behaviour.pointer != NULLHANDLE) return MRFROMLONG(behaviour.pointer);
             break;
         case WM_CHAR:
             if (behaviour.eats_keys) return MRFROMLONG(TRUE);
             break;
-        default:
-            break;
+        default: break;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
@@ -416,15 +413,9 @@ TEST_F(InputPointerTest, buttons_give_clicks_drags_and_semantic_messages) {
         forget();
         for (const Step& step : c.steps) {
             switch (step.kind) {
-                case Step::press:
-                    press(step.button_or_dx);
-                    break;
-                case Step::release:
-                    release(step.button_or_dx);
-                    break;
-                case Step::move:
-                    move(c.start.x + step.button_or_dx, c.start.y + step.dy);
-                    break;
+                case Step::press: press(step.button_or_dx); break;
+                case Step::release: release(step.button_or_dx); break;
+                case Step::move: move(c.start.x + step.button_or_dx, c.start.y + step.dy); break;
             }
         }
         std::vector<std::string> expected;
@@ -961,12 +952,8 @@ TEST_F(InputFocusTest, reactivated_window_gets_its_focus_back) {
         ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), at("B"));
 
         switch (c.how) {
-            case How::set_active:
-                EXPECT_TRUE(WinSetActiveWindow(HWND_DESKTOP, at("A")));
-                break;
-            case How::set_active_on_a_child:
-                EXPECT_TRUE(WinSetActiveWindow(HWND_DESKTOP, at("A1")));
-                break;
+            case How::set_active: EXPECT_TRUE(WinSetActiveWindow(HWND_DESKTOP, at("A"))); break;
+            case How::set_active_on_a_child: EXPECT_TRUE(WinSetActiveWindow(HWND_DESKTOP, at("A1"))); break;
             case How::click:
                 move(350, 250);  // A itself, away from its children
                 click(1);

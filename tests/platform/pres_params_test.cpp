@@ -74,8 +74,7 @@ MRESULT recording_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             g_notices.push_back({hwnd, LONGFROMMP(mp1), current_tid()});
             return nullptr;
         }
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -88,10 +88,8 @@ class RecordingOwner {
             case WM_VSCROLL:
             case WM_HSCROLL:
             case WM_DRAWITEM:
-            case WM_MEASUREITEM:
-                return true;
-            default:
-                return false;
+            case WM_MEASUREITEM: return true;
+            default: return false;
         }
     }
 

@@ -57,8 +57,7 @@ MRESULT probe_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CHAR:
             if ((SHORT1FROMMP(mp1) & KC_KEYUP) == 0) say("window-char", SHORT1FROMMP(mp2));
             return MRFROMLONG(TRUE);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -83,26 +83,14 @@ TEST_F(StaticTest, TextAlignmentPlacesTheInk) {
         const Box ink = ink_of(hwnd);
         ASSERT_FALSE(ink.empty());
         switch (c.horizontal) {
-            case At::kStart:
-                EXPECT_LE(ink.x0 - r.xLeft, kNear) << ink;
-                break;
-            case At::kMiddle:
-                EXPECT_NEAR(ink.mid_x2(), r.xLeft + r.xRight, 4) << ink;
-                break;
-            case At::kEnd:
-                EXPECT_LE(r.xRight - ink.x1, kNear) << ink;
-                break;
+            case At::kStart: EXPECT_LE(ink.x0 - r.xLeft, kNear) << ink; break;
+            case At::kMiddle: EXPECT_NEAR(ink.mid_x2(), r.xLeft + r.xRight, 4) << ink; break;
+            case At::kEnd: EXPECT_LE(r.xRight - ink.x1, kNear) << ink; break;
         }
         switch (c.vertical) {
-            case At::kStart:
-                EXPECT_LE(r.yTop - ink.y1, kNear) << ink;
-                break;
-            case At::kMiddle:
-                EXPECT_NEAR(ink.mid_y2(), r.yBottom + r.yTop, 8) << ink;
-                break;
-            case At::kEnd:
-                EXPECT_LE(ink.y0 - r.yBottom, kNear) << ink;
-                break;
+            case At::kStart: EXPECT_LE(r.yTop - ink.y1, kNear) << ink; break;
+            case At::kMiddle: EXPECT_NEAR(ink.mid_y2(), r.yBottom + r.yTop, 8) << ink; break;
+            case At::kEnd: EXPECT_LE(ink.y0 - r.yBottom, kNear) << ink; break;
         }
         // The rest of the static is its ground, not the canvas (no case puts the text low left).
         EXPECT_EQ(screen_pixel(r.xLeft + 1, r.yBottom + 1), kGround);

@@ -119,18 +119,13 @@ std::atomic<int> g_in_send_own{-1};
 MRESULT in_send_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     const int in_send = WinInSendMsg(WinQueryAnchorBlock(hwnd)) ? 1 : 0;
     switch (msg) {
-        case WM_TEST:
-            g_in_send_sent = in_send;
-            return nullptr;
+        case WM_TEST: g_in_send_sent = in_send; return nullptr;
         case WM_TEST + 1:
             g_in_send_posted = in_send;
             g_in_send_posted.notify_all();
             return nullptr;
-        case WM_TEST + 2:
-            g_in_send_own = in_send;
-            return nullptr;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_TEST + 2: g_in_send_own = in_send; return nullptr;
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

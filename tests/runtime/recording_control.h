@@ -87,21 +87,15 @@ inline MRESULT QueryCnrInfo(MPARAM mp1, MPARAM mp2) {
 
 inline MRESULT RecorderAnswerFor(ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case BKM_INSERTPAGE:
-            return MRFROMLONG(recorders.ulNewPageId);
-        case BKM_QUERYPAGEID:
-            return QueryPageId(mp1, mp2);
-        case MM_QUERYITEMATTR:
-            return MRFROMSHORT(recorders.fsItemAttr & SHORT1FROMMP(mp2));
-        case CM_QUERYCNRINFO:
-            return QueryCnrInfo(mp1, mp2);
-        case CM_QUERYRECORD:
-            return QueryRecord(mp1, mp2);
+        case BKM_INSERTPAGE: return MRFROMLONG(recorders.ulNewPageId);
+        case BKM_QUERYPAGEID: return QueryPageId(mp1, mp2);
+        case MM_QUERYITEMATTR: return MRFROMSHORT(recorders.fsItemAttr & SHORT1FROMMP(mp2));
+        case CM_QUERYCNRINFO: return QueryCnrInfo(mp1, mp2);
+        case CM_QUERYRECORD: return QueryRecord(mp1, mp2);
         case CM_SETRECORDEMPHASIS:
             if (recorders.fRemoveOnEmphasis) std::erase(recorders.apRecords, static_cast<PRECORDCORE>(mp1));
             return RecorderAnswer(msg);
-        default:
-            return RecorderAnswer(msg);
+        default: return RecorderAnswer(msg);
     }
 }
 

@@ -77,11 +77,8 @@ MRESULT fnwpRecorder(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case HM_DISPLAY_HELP:
             aRecorded.push_back({msg, mp1, mp2, 0});
             return aPanels.contains(SHORT1FROMMP(mp1)) ? 0 : MRFROMLONG(HMERR_PANEL_NOT_FOUND);
-        case WM_CHAR:
-            aRecorded.push_back({msg, mp1, mp2, 0});
-            return mrRecorderChar;
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_CHAR: aRecorded.push_back({msg, mp1, mp2, 0}); return mrRecorderChar;
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -50,22 +50,16 @@ MRESULT Paint(HWND hwnd) {
 
 MRESULT ClientMessage(ZeqInstance* pInst) {
     switch (pInst->msg) {
-        case WM_PAINT:
-            return Paint(pInst->hwnd);
+        case WM_PAINT: return Paint(pInst->hwnd);
         case WM_CHAR: {
             const MRESULT mresult = ZeqDlgChar(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
             aCharCalls.push_back(
                 {SHORT1FROMMP(pInst->mp1), SHORT1FROMMP(pInst->mp2), SHORT2FROMMP(pInst->mp2), mresult});
             return mresult;
         }
-        case WM_COMMAND:
-            aCommands.push_back({SHORT1FROMMP(pInst->mp1), pInst->mp2});
-            return 0;
-        case WM_DESTROY:
-            ZeqFreeInstance(pInst->hwnd);
-            return 0;
-        default:
-            return WinDefWindowProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
+        case WM_COMMAND: aCommands.push_back({SHORT1FROMMP(pInst->mp1), pInst->mp2}); return 0;
+        case WM_DESTROY: ZeqFreeInstance(pInst->hwnd); return 0;
+        default: return WinDefWindowProc(pInst->hwnd, pInst->msg, pInst->mp1, pInst->mp2);
     }
 }
 
@@ -118,20 +112,13 @@ const Control kControls[] = {
 // The scan codes of the letters the tests type.
 UCHAR ScanOf(char ch) {
     switch (ch) {
-        case 'd':
-            return 0x20;
-        case 'g':
-            return 0x22;
-        case 'n':
-            return 0x31;
-        case 'o':
-            return 0x18;
-        case 's':
-            return 0x1F;
-        case 'x':
-            return 0x2D;
-        default:
-            return 0x10;
+        case 'd': return 0x20;
+        case 'g': return 0x22;
+        case 'n': return 0x31;
+        case 'o': return 0x18;
+        case 's': return 0x1F;
+        case 'x': return 0x2D;
+        default: return 0x10;
     }
 }
 

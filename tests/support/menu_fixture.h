@@ -47,9 +47,7 @@ inline MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         }
         case WM_INITMENU:
-        case WM_MENUEND:
-            g_notices.push_back({msg, SHORT1FROMMP(mp1), 0, 0, HWNDFROMMP(mp2)});
-            return nullptr;
+        case WM_MENUEND: g_notices.push_back({msg, SHORT1FROMMP(mp1), 0, 0, HWNDFROMMP(mp2)}); return nullptr;
         case WM_MENUSELECT:
             g_notices.push_back({msg, SHORT1FROMMP(mp1), SHORT2FROMMP(mp1), 0, HWNDFROMMP(mp2)});
             if (SHORT2FROMMP(mp1) == 0) return nullptr;
@@ -61,14 +59,11 @@ inline MRESULT client_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return msg == WM_SYSCOMMAND ? WinDefWindowProc(hwnd, msg, mp1, mp2) : nullptr;
         case WM_CLOSE:
         case WM_TIMER:
-        case WM_BUTTON1DOWN:
-            g_notices.push_back({msg, SHORT1FROMMP(mp1), 0, 0, NULLHANDLE});
-            return nullptr;
+        case WM_BUTTON1DOWN: g_notices.push_back({msg, SHORT1FROMMP(mp1), 0, 0, NULLHANDLE}); return nullptr;
         case WM_CHAR:  // id: the character
             g_notices.push_back({msg, SHORT1FROMMP(mp2), SHORT1FROMMP(mp1), 0, NULLHANDLE});
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
-        default:
-            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default: return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
 

@@ -102,15 +102,11 @@ inline void put_rows(ByteVector& out, const Image& image) {
         for (unsigned x = 0; x < image.cx; ++x) {
             const std::uint32_t v = image.values[y * image.cx + x];
             switch (image.bit_count) {
-                case 1:
-                    row[x / 8] = static_cast<unsigned char>(row[x / 8] | (v & 1) << (7 - x % 8));
-                    break;
+                case 1: row[x / 8] = static_cast<unsigned char>(row[x / 8] | (v & 1) << (7 - x % 8)); break;
                 case 4:
                     row[x / 2] = static_cast<unsigned char>(row[x / 2] | (v & 0xF) << (x % 2 == 0 ? 4 : 0));
                     break;
-                case 8:
-                    row[x] = static_cast<unsigned char>(v);
-                    break;
+                case 8: row[x] = static_cast<unsigned char>(v); break;
                 default:
                     row[3 * x] = static_cast<unsigned char>(v);
                     row[3 * x + 1] = static_cast<unsigned char>(v >> 8);

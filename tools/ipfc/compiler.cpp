@@ -45,14 +45,10 @@ std::string at_line(const Position& where) { return "line " + std::to_string(whe
 // :hpN. gives emphasis N: 1 italic, 2 bold, 3 bold italic, 5 underlined, the others bold.
 Emphasis emphasis_of(int hp) {
     switch (hp) {
-        case 1:
-            return Emphasis::italic;
-        case 3:
-            return Emphasis::bold_italic;
-        case 5:
-            return Emphasis::underline;
-        default:
-            return Emphasis::bold;
+        case 1: return Emphasis::italic;
+        case 3: return Emphasis::bold_italic;
+        case 5: return Emphasis::underline;
+        default: return Emphasis::bold;
     }
 }
 

@@ -130,30 +130,14 @@ class JsonReader {
             }
             if (at_ == text_.size()) return false;
             switch (text_[at_++]) {
-                case '"':
-                    out += '"';
-                    break;
-                case '\\':
-                    out += '\\';
-                    break;
-                case '/':
-                    out += '/';
-                    break;
-                case 'b':
-                    out += '\b';
-                    break;
-                case 'f':
-                    out += '\f';
-                    break;
-                case 'n':
-                    out += '\n';
-                    break;
-                case 'r':
-                    out += '\r';
-                    break;
-                case 't':
-                    out += '\t';
-                    break;
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
                 case 'u': {
                     if (at_ + 4 > text_.size()) return false;
                     unsigned code = 0;
@@ -173,8 +157,7 @@ class JsonReader {
                     out += static_cast<char>(code);
                     break;
                 }
-                default:
-                    return false;
+                default: return false;
             }
         }
         return false;

@@ -131,23 +131,15 @@ class Dumper {
   private:
     void content(std::uint16_t type, std::uint16_t id, const Bytes& bytes) {
         switch (type) {
-            case RT_DIALOG:
-                return dialog(bytes);
-            case RT_MENU:
-                return menu(bytes, 0, 1);
-            case RT_ACCELTABLE:
-                return accel_table(bytes);
-            case RT_STRING:
-                return string_bundle(bytes, id);
-            case RT_HELPTABLE:
-                return help_table(bytes);
-            case RT_HELPSUBTABLE:
-                return help_subtable(bytes);
+            case RT_DIALOG: return dialog(bytes);
+            case RT_MENU: return menu(bytes, 0, 1);
+            case RT_ACCELTABLE: return accel_table(bytes);
+            case RT_STRING: return string_bundle(bytes, id);
+            case RT_HELPTABLE: return help_table(bytes);
+            case RT_HELPSUBTABLE: return help_subtable(bytes);
             case RT_BITMAP:
-            case RT_POINTER:
-                return images(bytes);
-            default:
-                out_ << "  bytes " << hex_bytes(bytes.span(0, bytes.size())) << '\n';
+            case RT_POINTER: return images(bytes);
+            default: out_ << "  bytes " << hex_bytes(bytes.span(0, bytes.size())) << '\n';
         }
     }
 

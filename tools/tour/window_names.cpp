@@ -50,21 +50,15 @@ unsigned number_of(PCSZ window_class) {
 
 std::string button_kind(std::uint32_t style) {
     switch (style & BS_PRIMARYSTYLES) {
-        case BS_PUSHBUTTON:
-            return "push button";
+        case BS_PUSHBUTTON: return "push button";
         case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-            return "check box";
+        case BS_AUTOCHECKBOX: return "check box";
         case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON:
-            return "radio button";
+        case BS_AUTORADIOBUTTON: return "radio button";
         case BS_3STATE:
-        case BS_AUTO3STATE:
-            return "three-state check box";
-        case BS_USERBUTTON:
-            return "user-drawn button";
-        default:
-            return "button";
+        case BS_AUTO3STATE: return "three-state check box";
+        case BS_USERBUTTON: return "user-drawn button";
+        default: return "button";
     }
 }
 
