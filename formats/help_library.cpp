@@ -1,10 +1,12 @@
 #include "formats/help_library.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-#include <system_error>
 
 #include "formats/byte_reader.h"
 #include "formats/code_page_850.h"
@@ -253,14 +255,26 @@ const Panel* HelpLibrary::panel(std::uint16_t id) const {
     return found != by_id_.end() && found->first == id ? &panels_[found->second] : nullptr;
 }
 
+// The file is mapped, not read: the reader checks the header and the sizes it states against the
+// file's size before it looks further, so only the pages the header and tables point at are ever
+// read, and a huge file with a bad header costs its first page. (A library is rebuilt by rename,
+// never cut short in place, so the mapping stays whole while it is read.)
 Opened open_library(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return {OpenError::missing, std::nullopt};
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                           std::istreambuf_iterator<char>()};
-    if (file.bad()) return {OpenError::missing, std::nullopt};
-    return read_library(bytes);
+    // O_NONBLOCK: a FIFO by the library's name must be refused, not waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {OpenError::missing, std::nullopt};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return {OpenError::missing, std::nullopt};
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    void* const mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED) return {OpenError::missing, std::nullopt};
+    Opened opened = read_library({static_cast<const unsigned char*>(mapped), size});
+    if (mapped != nullptr) ::munmap(mapped, size);
+    return opened;
 }
 
 Opened read_library(std::span<const unsigned char> bytes) {

@@ -29,7 +29,7 @@ struct Opened;
 // Why a file was refused; none (0) when it was not, so every reason is a non-zero code.
 enum class OpenError : std::uint8_t {
     none = 0,
-    missing,    // no such file, or it cannot be read
+    missing,    // no such file, not a regular file, or it cannot be read
     truncated,  // shorter than the header
     bad_magic,
     bad_version,

@@ -4,8 +4,10 @@
 #include "formats/help_library.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +121,60 @@ TEST(HelpLibrary, OpensByPathAndRefusesWhatIsNotAFile) {
     EXPECT_EQ(pm::help::open_library(dir / "Other.Hlp").error, OpenError::missing);
     EXPECT_EQ(pm::help::open_library(dir).error, OpenError::missing);
     fs::remove_all(dir);
+}
+
+// The peak of the process's resident memory, in bytes.
+std::size_t peak_memory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+// A huge file is judged by its header and the sizes it states, not read whole: a bad header, one
+// that states tables past the end, and a plausible header over zeros are each refused, and the
+// process's memory does not grow by anything like the file's size.
+TEST(HelpLibrary, RefusesAHugeFileWithoutReadingItWhole) {
+    constexpr std::size_t kHuge = std::size_t{1} << 30;
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> header;
+        OpenError error;
+    };
+    const auto valid = [](Bytes& header) {
+        std::ranges::copy(pm::help::format::kMagic, header.begin());
+        put16(header, 4, pm::help::format::kVersion);
+    };
+    const Case cases[] = {
+        {"zeros", [](Bytes&) {}, OpenError::bad_magic},
+        {"tables past the end",
+         [&](Bytes& header) {
+             valid(header);
+             put16(header, kPanelCount, 1);
+             put32(header, kPanelsAt, 0xFFFFFFF0);
+         },
+         OpenError::bad_offset},
+        {"records of zeros",
+         [&](Bytes& header) {
+             valid(header);
+             put16(header, kPanelCount, 0xFFFF);
+             put32(header, kPanelsAt, kHuge / 2);
+         },
+         OpenError::bad_panel_table},
+    };
+    std::string pattern = (fs::temp_directory_path() / "help_library_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path file = fs::path(pattern) / "Nelk.Hlp";
+    for (const Case& c : cases) {
+        Bytes header(pm::help::format::kHeaderSize, 0);
+        c.header(header);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(header.data()), static_cast<std::streamsize>(header.size()));
+        fs::resize_file(file, kHuge);
+        const std::size_t before = peak_memory();
+        EXPECT_EQ(pm::help::open_library(file).error, c.error) << c.name;
+        EXPECT_LT(peak_memory() - before, kHuge / 8) << c.name;
+    }
+    fs::remove_all(pattern);
 }
 
 TEST(HelpLibrary, RefusesCorruptedFiles) {
