@@ -1,10 +1,11 @@
 // Bad scripts: each gives one message with file, line and column, and the tool exits 1 leaving
-// no output file behind.
+// its output as it was. Outputs it cannot write and inputs it must not write over are errors too.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 
 #include "compile_support.h"
@@ -159,6 +160,10 @@ class Tool : public testing::Test {
         std::ofstream(path) << text;
         return path.string();
     }
+    static std::string text_of(const std::string& path) {
+        std::ifstream file(path);
+        return {std::istreambuf_iterator<char>(file), {}};
+    }
 
     std::filesystem::path dir_;
 };
@@ -171,6 +176,40 @@ TEST_F(Tool, ErrorExitsOneAndLeavesNoOutput) {
     EXPECT_EQ(output, script + ":2:24: error: expected MENUITEM, SUBMENU or END\n");
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1) << "only the script is left";
+
+    write("bad.res", "an older file");
+    EXPECT_EQ(run_tool("-o " + out + " " + script, &output), 1);
+    EXPECT_EQ(text_of(out), "an older file");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "no temporary file";
+}
+
+// Every output that cannot be written is an error naming it, with exit status 1, and an input is
+// never written over: compiling to the script itself, embedding into the resource file itself.
+TEST_F(Tool, OutputsThatCannotBeWrittenAreErrors) {
+    const std::string script = write("good.rc", "STRINGTABLE BEGIN 1, \"a\" END");
+    const std::string res = (dir_ / "good.res").string();
+    std::string output;
+    ASSERT_EQ(run_tool("-o " + res + " " + script, &output), 0) << output;
+    std::filesystem::create_directory(dir_ / "folder");
+    const std::string folder = (dir_ / "folder").string();
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"-o " + folder + " " + script, folder + ": error: cannot write the file: Is a directory\n"},
+        {"--embed " + res + " " + folder, folder + ": error: cannot write the file: Is a directory\n"},
+        {"-o " + script + " " + script, script + ": error: the output is the input file " + script + "\n"},
+        {"--embed " + res + " " + res, res + ": error: the output is the input file " + res + "\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_tool(c.arguments, &output), 1) << c.arguments;
+        EXPECT_EQ(output, c.message) << c.arguments;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(run_tool("--dump " + res, &output), 0) << "the resource file is kept";
+    EXPECT_EQ(text_of(script), "STRINGTABLE BEGIN 1, \"a\" END");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "no temporary file";
 }
 
 TEST_F(Tool, CompilesBesideTheScriptAndDumps) {

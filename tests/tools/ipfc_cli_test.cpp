@@ -1,9 +1,10 @@
-// The ipfc program: its output file, its error messages with their place, exit status 1 and no
-// library left behind on an error.
+// The ipfc program: its output file, its error messages with their place, exit status 1 with the
+// output left as it was on an error, and its refusal to write over its input or to a folder.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "formats/help_library.h"
 
@@ -52,6 +55,20 @@ class IpfcCli : public ::testing::Test {
                 std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}};
     }
 
+    // The names in the test's folder but the captured errors, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            if (entry.path().filename() != "errors.txt") found.push_back(entry.path().filename().string());
+        }
+        std::ranges::sort(found);
+        return found;
+    }
+    static std::string text_of(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+
     fs::path dir_;
 };
 
@@ -72,17 +89,18 @@ TEST_F(IpfcCli, WritesBesideTheSourceOrWhereToldAndLeavesAnUnchangedLibraryAlone
     fs::last_write_time(output, written - std::chrono::hours(1));
     ASSERT_EQ(run("-o " + output.string() + " " + source.string()).status, 0);
     EXPECT_EQ(fs::last_write_time(output), written - std::chrono::hours(1));
-    EXPECT_FALSE(fs::exists(dir_ / "Nelk.Hlp.tmp"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Nelk.Hlp", "Nelk.hlp", "Nelk.ipf"})) << "no temporary file";
 }
 
 TEST_F(IpfcCli, UsageAndUnreadableSource) {
     EXPECT_EQ(run(""), (Outcome{1, "usage: ipfc [-o out.hlp] source.ipf\n"}));
     EXPECT_EQ(run("-o"), (Outcome{1, "usage: ipfc [-o out.hlp] source.ipf\n"}));
     const fs::path missing = dir_ / "missing.ipf";
-    EXPECT_EQ(run(missing.string()), (Outcome{1, missing.string() + ": error: cannot read the file\n"}));
+    EXPECT_EQ(run(missing.string()),
+              (Outcome{1, missing.string() + ": error: cannot read the file: No such file or directory\n"}));
 }
 
-TEST_F(IpfcCli, BadSourcesGiveTheirPlaceAndLeaveNoLibrary) {
+TEST_F(IpfcCli, BadSourcesGiveTheirPlaceAndLeaveTheOutputAsItWas) {
     struct Case {
         const char* source;
         const char* message;  // after "FILE:"
@@ -138,9 +156,50 @@ TEST_F(IpfcCli, BadSourcesGiveTheirPlaceAndLeaveNoLibrary) {
         EXPECT_EQ(run("-o " + output.string() + " " + source.string()),
                   (Outcome{1, source.string() + ":" + c.message + "\n"}))
             << c.source;
-        EXPECT_FALSE(fs::exists(output)) << c.source;
-        EXPECT_FALSE(fs::exists(dir_ / "out.hlp.tmp")) << c.source;
+        EXPECT_EQ(text_of(output), "an older library") << c.source;
+        EXPECT_EQ(names(), (std::vector<std::string>{"bad.ipf", "out.hlp"})) << c.source;
     }
+    fs::remove(output);
+    ASSERT_EQ(run("-o " + output.string() + " " + write("bad.ipf", "").string()).status, 1);
+    EXPECT_EQ(names(), std::vector<std::string>{"bad.ipf"}) << "no library and no temporary file";
+}
+
+// An output that is the source itself (by its name, a default name, or a hard link) is refused
+// before anything is compiled or written, and the source is kept byte for byte.
+TEST_F(IpfcCli, NeverWritesOverItsSource) {
+    const fs::path library = dir_ / "library.hlp";
+    ASSERT_EQ(run("-o " + library.string() + " " + write("good.ipf", kGood).string()).status, 0);
+    const std::string library_bytes = text_of(library);
+    EXPECT_EQ(run(library.string()), (Outcome{1, library.string() + ": error: the output is the input file " +
+                                                     library.string() + "\n"}));
+    EXPECT_EQ(text_of(library), library_bytes);
+
+    struct Case {
+        const char* source;
+        const char* output;
+    };
+    for (const Case& c :
+         {Case{kGood, "in.ipf"}, Case{":userdoc.\n:h1.broken", "in.ipf"}, Case{kGood, "link.ipf"}}) {
+        const fs::path source = write("in.ipf", c.source);
+        if (std::string_view(c.output) == "link.ipf") fs::create_hard_link(source, dir_ / "link.ipf");
+        const fs::path output = dir_ / c.output;
+        EXPECT_EQ(
+            run("-o " + output.string() + " " + source.string()),
+            (Outcome{1, output.string() + ": error: the output is the input file " + source.string() + "\n"}))
+            << c.source << " -> " << c.output;
+        EXPECT_EQ(text_of(source), c.source);
+        fs::remove(dir_ / "link.ipf");
+    }
+}
+
+TEST_F(IpfcCli, AnOutputThatIsAFolderIsAnError) {
+    const fs::path folder = dir_ / "folder";
+    fs::create_directory(folder);
+    const fs::path source = write("good.ipf", kGood);
+    EXPECT_EQ(run("-o " + folder.string() + " " + source.string()),
+              (Outcome{1, folder.string() + ": error: cannot write the file: Is a directory\n"}));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "good.ipf"}));
 }
 
 }  // namespace

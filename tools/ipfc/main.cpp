@@ -1,20 +1,18 @@
 // ipfc [-o out.hlp] source.ipf: compiles a help source into a help library (docs/help.md).
 // Without -o the library goes beside the source, as NAME.hlp. On any error the tool says what
-// and where on standard error, leaves no library behind (an older one is removed too, so a
-// build cannot go on with it) and exits with status 1. A library whose bytes would not change
-// is not rewritten, so a build that changes nothing rebuilds nothing.
+// and where on standard error and exits with status 1, leaving the output as it was: the library
+// is written whole or not at all, and an output that is the source itself is refused. A library
+// whose bytes would not change is not rewritten, so a build that changes nothing rebuilds nothing.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "compiler.h"
 #include "formats/help_writer.h"
+#include "input_file.h"
+#include "output_file.h"
 
 namespace {
 
@@ -42,41 +40,8 @@ std::optional<Arguments> parse_arguments(int argc, char** argv) {
     return arguments;
 }
 
-std::optional<std::string> read_file(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return text;
-}
-
-// Writes through a temporary file beside the output, so the output is whole or absent.
-bool write_if_changed(const fs::path& path, const std::vector<unsigned char>& bytes) {
-    if (const auto old = read_file(path);
-        old && std::string_view(*old) ==
-                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
-        return true;
-    }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    std::error_code error;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!file.flush()) {
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
-    fs::rename(temporary, path, error);
-    if (error) fs::remove(temporary, error);
-    return !error;
-}
-
-int fail(const fs::path& output) {
-    std::error_code error;
-    fs::remove(output, error);
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
     return 1;
 }
 
@@ -88,21 +53,19 @@ int main(int argc, char** argv) {
         std::fputs("usage: ipfc [-o out.hlp] source.ipf\n", stderr);
         return 1;
     }
+    const fs::path inputs[] = {arguments->source};
+    if (const auto problem = tool_files::output_problem(arguments->output, inputs)) return fail(*problem);
     const std::string source_name = arguments->source.string();
-    const std::optional<std::string> source = read_file(arguments->source);
-    if (!source) {
-        std::fprintf(stderr, "%s: error: cannot read the file\n", source_name.c_str());
-        return fail(arguments->output);
-    }
-    const ipfc::CompileResult result = ipfc::compile(*source);
+    const tool_files::FileText source = tool_files::read_input(arguments->source);
+    if (!source.text) return fail(source_name + ": error: cannot read the file: " + source.reason);
+    const ipfc::CompileResult result = ipfc::compile(*source.text);
     if (!result.document) {
-        std::fprintf(stderr, "%s:%d:%d: error: %s\n", source_name.c_str(), result.where.line,
-                     result.where.column, result.error.c_str());
-        return fail(arguments->output);
+        return fail(source_name + ":" + std::to_string(result.where.line) + ":" +
+                    std::to_string(result.where.column) + ": error: " + result.error);
     }
-    if (!write_if_changed(arguments->output, pm::help::write_library(*result.document))) {
-        std::fprintf(stderr, "%s: error: cannot write the file\n", arguments->output.string().c_str());
-        return fail(arguments->output);
+    if (const auto problem = tool_files::write_output_if_changed(
+            arguments->output, pm::help::write_library(*result.document), inputs)) {
+        return fail(*problem);
     }
     return 0;
 }

@@ -4,13 +4,12 @@
 //   rc --dump file.res                      prints a compiled file readably
 //   rc --embed file.res out.cpp             writes the C++ source that links file.res in as
 //                                           module 0, only when it changes
-// Errors go to standard error as "file:line:column: error: ..."; the exit status is then 1.
-#include <unistd.h>
-
-#include <cstdio>
+// Errors go to standard error as "file:line:column: error: ..."; the exit status is then 1. An
+// output is written whole or not at all, and is never a folder or one of the inputs.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,8 @@
 #include "diagnostics.h"
 #include "dump.h"
 #include "embed.h"
+#include "input_file.h"
+#include "output_file.h"
 
 namespace {
 
@@ -31,53 +32,38 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
     return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
+int fail(const std::string& message) {
+    std::cerr << message << '\n';
+    return 1;
+}
+
+// The bytes of a file given on the command line; nothing, with the message printed, when it
+// cannot be read.
+std::optional<std::string> read_argument(const std::string& path) {
+    tool_files::FileText file = tool_files::read_input(path);
+    if (!file.text) fail(path + ": error: cannot read the file: " + file.reason);
+    return std::move(file.text);
+}
+
 int dump(const std::string& path) {
-    const auto file = rc::read_disk_file(path);
-    if (!file) {
-        std::cerr << path << ": error: cannot read the file\n";
-        return 1;
-    }
+    const auto file = read_argument(path);
+    if (!file) return 1;
     try {
         std::cout << rc::dump_resource_file(bytes_of(*file));
     } catch (const rc::DumpError& error) {
-        std::cerr << path << ": error: " << error.what() << '\n';
-        return 1;
+        return fail(path + ": error: " + error.what());
     }
     return 0;
 }
 
-// Writes beside the target and renames, so the target is either the whole new file or untouched.
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
-}
-
 // A build that changes nothing must rebuild nothing: the source is written only when it differs.
 int embed(const std::string& resource_path, const std::string& source_path) {
-    const auto file = rc::read_disk_file(resource_path);
-    if (!file) {
-        std::cerr << resource_path << ": error: cannot read the file\n";
-        return 1;
-    }
+    const auto file = read_argument(resource_path);
+    if (!file) return 1;
     const std::string source = rc::embed_source(bytes_of(*file));
-    if (rc::read_disk_file(source_path) == source) return 0;
-    if (!write_file(source_path, std::vector<std::uint8_t>(source.begin(), source.end()))) {
-        std::cerr << source_path << ": error: cannot write the file\n";
-        return 1;
-    }
+    const std::filesystem::path inputs[] = {resource_path};
+    if (const auto problem = tool_files::write_output_if_changed(source_path, bytes_of(source), inputs))
+        return fail(*problem);
     return 0;
 }
 
@@ -106,15 +92,13 @@ int main(int argc, char** argv) {
     }
     if (script.empty()) return usage();
     if (output.empty()) output = std::filesystem::path(script).replace_extension(".res").string();
+    const std::filesystem::path inputs[] = {script};
+    if (const auto problem = tool_files::output_problem(output, inputs)) return fail(*problem);
     try {
         const auto bytes = rc::compile_script(script, include_dirs);
-        if (!write_file(output, bytes)) {
-            std::cerr << output << ": error: cannot write the file\n";
-            return 1;
-        }
+        if (const auto problem = tool_files::write_output(output, bytes, inputs)) return fail(*problem);
     } catch (const rc::CompileError& error) {
-        std::cerr << error.message() << '\n';
-        return 1;
+        return fail(error.message());
     }
     return 0;
 }
