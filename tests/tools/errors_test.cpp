@@ -1,6 +1,8 @@
 // Bad scripts: each gives one message with file, line and column, and the tool exits 1 leaving
-// its output as it was. Outputs it cannot write and inputs it must not write over are errors too.
+// its output as it was. Outputs it cannot write, inputs it must not write over and named files
+// that are not regular files are errors too.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -210,6 +212,42 @@ TEST_F(Tool, OutputsThatCannotBeWrittenAreErrors) {
     EXPECT_EQ(run_tool("--dump " + res, &output), 0) << "the resource file is kept";
     EXPECT_EQ(text_of(script), "STRINGTABLE BEGIN 1, \"a\" END");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 3) << "no temporary file";
+}
+
+TEST_F(Tool, EmbedRefusesAFileThatIsNotResources) {
+    const std::string junk = write("junk.res", "not resources");
+    const std::string source = (dir_ / "junk.cpp").string();
+    std::string output;
+    EXPECT_EQ(run_tool("--embed " + junk + " " + source, &output), 1);
+    EXPECT_EQ(output, junk + ": error: not a resource file: expected \"NRES\"\n");
+    EXPECT_FALSE(std::filesystem::exists(source));
+}
+
+// An include or an image that names a folder or a FIFO says so, instead of "cannot find", and
+// the FIFO is not waited on.
+TEST_F(Tool, NamedFilesThatAreNotRegularFilesAreRefused) {
+    std::filesystem::create_directory(dir_ / "folder");
+    ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    struct Case {
+        const char* script;
+        std::string message;  // after "main.rc:1:"
+    };
+    const Case cases[] = {
+        {"#include \"folder\"",
+         "10: error: include file 'folder' is not a regular file: " + (dir_ / "folder").string()},
+        {"#include \"fifo\"",
+         "10: error: include file 'fifo' is not a regular file: " + (dir_ / "fifo").string()},
+        {"BITMAP 1 \"fifo\"", "10: error: file 'fifo' is not a regular file: " + (dir_ / "fifo").string()},
+    };
+    for (const Case& c : cases) {
+        const std::string script = write("main.rc", c.script);
+        try {
+            rc::compile_script(script, {});
+            ADD_FAILURE() << c.script << ": compiled without an error";
+        } catch (const rc::CompileError& error) {
+            EXPECT_EQ(error.message(), script + ":1:" + c.message);
+        }
+    }
 }
 
 TEST_F(Tool, CompilesBesideTheScriptAndDumps) {

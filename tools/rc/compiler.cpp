@@ -1,23 +1,9 @@
 #include "compiler.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "formats/resource_file.h"
 #include "parser.h"
 
 namespace rc {
-
-std::optional<std::string> read_disk_file(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
-}
 
 std::vector<std::uint8_t> compile_script(const std::string& script,
                                          const std::vector<std::string>& include_dirs,

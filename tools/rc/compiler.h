@@ -9,12 +9,10 @@
 
 namespace rc {
 
-// Reads files from the disk.
-std::optional<std::string> read_disk_file(const std::string& path);
-
-// The resource file of script, its includes and images read through read. Throws CompileError.
+// The resource file of script, its includes and images read through read (from the disk unless
+// told). Throws CompileError.
 std::vector<std::uint8_t> compile_script(const std::string& script,
                                          const std::vector<std::string>& include_dirs,
-                                         const FileReader& read = read_disk_file);
+                                         const FileReader& read = tool_files::read_input);
 
 }  // namespace rc

@@ -2,8 +2,9 @@
 //   rc [-I dir]... [-o out.res] script.rc   compiles (out.res defaults to the script's name
 //                                           with .res); nothing is written on error
 //   rc --dump file.res                      prints a compiled file readably
-//   rc --embed file.res out.cpp             writes the C++ source that links file.res in as
-//                                           module 0, only when it changes
+//   rc --embed file.res out.cpp             writes the C++ source that links file.res (which must
+//                                           be a resource file) in as module 0, only when it
+//                                           changes
 // Errors go to standard error as "file:line:column: error: ..."; the exit status is then 1. An
 // output is written whole or not at all, and is never a folder or one of the inputs.
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "diagnostics.h"
 #include "dump.h"
 #include "embed.h"
+#include "formats/resource_file.h"
 #include "input_file.h"
 #include "output_file.h"
 
@@ -56,10 +58,15 @@ int dump(const std::string& path) {
     return 0;
 }
 
-// A build that changes nothing must rebuild nothing: the source is written only when it differs.
+// Only a resource file is embedded: anything else would be linked in as module 0 and refused
+// by the platform only when the program starts. A build that changes nothing must rebuild
+// nothing: the source is written only when it differs.
 int embed(const std::string& resource_path, const std::string& source_path) {
     const auto file = read_argument(resource_path);
     if (!file) return 1;
+    std::string fault;
+    if (!formats::read_resource_file(bytes_of(*file), &fault))
+        return fail(resource_path + ": error: " + fault);
     const std::string source = rc::embed_source(bytes_of(*file));
     const std::filesystem::path inputs[] = {resource_path};
     if (const auto problem = tool_files::write_output_if_changed(source_path, bytes_of(source), inputs))

@@ -17,7 +17,7 @@ void Parser::image(std::uint16_t type) {
     while (at_string()) {
         if (images.size() == 2) fail("expected at most two files: one for any display, one for 1024 by 768");
         const Token& name = take();
-        const auto [path, content] = read_named_file(name.utf8, name.where);
+        const auto [path, content] = find_file(name.utf8, "file", name.where, include_dirs_, read_);
         Image picture = read_xpm(content, path);
         if (type == RT_BITMAP && picture.transparent_at) {
             fail_at(*picture.transparent_at, "a bitmap has no transparent pixels: \"None\" is for pointers");

@@ -3,7 +3,6 @@
 #include <pm/resources.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform_names.h"
 #include "table_formats.h"
@@ -213,16 +212,6 @@ void Parser::add(std::uint16_t type, std::uint16_t id, const Location& where,
                            "; the first is at " + first.file + ":" + std::to_string(first.line) + ":" +
                            std::to_string(first.column));
     }
-}
-
-std::pair<std::string, std::string> Parser::read_named_file(const std::string& name,
-                                                            const Location& from) const {
-    std::vector<std::filesystem::path> candidates{std::filesystem::path(from.file).parent_path() / name};
-    for (const auto& dir : include_dirs_) candidates.push_back(std::filesystem::path(dir) / name);
-    for (const auto& candidate : candidates) {
-        if (auto text = read_(candidate.string())) return {candidate.string(), std::move(*text)};
-    }
-    fail_at(from, "cannot find file '" + name + "'");
 }
 
 }  // namespace rc

@@ -68,9 +68,6 @@ class Parser {
     // Resources.
     std::uint16_t resource_id();
     void add(std::uint16_t type, std::uint16_t id, const Location& where, std::vector<std::uint8_t> bytes);
-    // The path and text of a file named in the script: beside the script, then in the include
-    // directories.
-    std::pair<std::string, std::string> read_named_file(const std::string& name, const Location& from) const;
 
     // Statements.
     void dialog_template();

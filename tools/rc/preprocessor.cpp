@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <utility>
 
 #include "lexer.h"
 
@@ -20,9 +22,9 @@ class Preprocessor {
     }
 
     std::vector<Token> run(const std::string& main_file, const Location& from) {
-        const auto text = read_(main_file);
-        if (!text) throw CompileError(from, "cannot read '" + main_file + "'");
-        process_file(main_file, *text, 0);
+        const tool_files::FileText file = read_(main_file);
+        if (!file.text) throw CompileError(from, "cannot read '" + main_file + "': " + file.reason);
+        process_file(main_file, *file.text, 0);
         Token end;
         end.where = end_of_main_;
         output_.push_back(end);
@@ -114,7 +116,7 @@ class Preprocessor {
         } else if (name.is_name("undef")) {
             macros_.erase(name_operand(hash, rest, "undef").text);
         } else if (name.is_name("include")) {
-            include(path, name, rest, depth);
+            include(name, rest, depth);
         } else if (name.is_name("pragma")) {
             if (!rest.empty() && rest[0].is_name("once"))
                 once_.insert(std::filesystem::path(path).lexically_normal().string());
@@ -134,25 +136,16 @@ class Preprocessor {
         macros_[name.text] = std::vector<Token>(rest.begin() + 1, rest.end());
     }
 
-    void include(const std::string& path, const Token& directive, std::span<const Token> rest, int depth) {
+    void include(const Token& directive, std::span<const Token> rest, int depth) {
         if (rest.empty() || rest[0].kind != TokenKind::String) {
             throw CompileError(rest.empty() ? directive.where : rest[0].where,
                                "expected a quoted file name after #include");
         }
         if (depth + 1 >= kMaxIncludeDepth) throw CompileError(rest[0].where, "includes nested too deeply");
-        const std::string& name = rest[0].utf8;
-        std::vector<std::string> candidates;
-        candidates.push_back((std::filesystem::path(path).parent_path() / name).string());
-        for (const auto& dir : include_dirs_)
-            candidates.push_back((std::filesystem::path(dir) / name).string());
-        for (const auto& candidate : candidates) {
-            const auto text = read_(candidate);
-            if (!text) continue;
-            if (once_.contains(std::filesystem::path(candidate).lexically_normal().string())) return;
-            process_file(candidate, *text, depth + 1);
-            return;
-        }
-        throw CompileError(rest[0].where, "cannot find include file '" + name + "'");
+        const auto [found, text] =
+            find_file(rest[0].utf8, "include file", rest[0].where, include_dirs_, read_);
+        if (once_.contains(std::filesystem::path(found).lexically_normal().string())) return;
+        process_file(found, text, depth + 1);
     }
 
     const std::vector<std::string>& include_dirs_;
@@ -164,6 +157,26 @@ class Preprocessor {
 };
 
 }  // namespace
+
+std::pair<std::string, std::string> find_file(const std::string& name, const std::string& kind,
+                                              const Location& from,
+                                              const std::vector<std::string>& include_dirs,
+                                              const FileReader& read) {
+    std::vector<std::string> candidates{(std::filesystem::path(from.file).parent_path() / name).string()};
+    for (const auto& dir : include_dirs) candidates.push_back((std::filesystem::path(dir) / name).string());
+    std::optional<std::pair<std::string, tool_files::FileText>> refused;
+    for (const auto& candidate : candidates) {
+        tool_files::FileText file = read(candidate);
+        if (file.text) return {candidate, std::move(*file.text)};
+        if (file.fault != tool_files::ReadFault::missing && !refused)
+            refused.emplace(candidate, std::move(file));
+    }
+    if (!refused) throw CompileError(from, "cannot find " + kind + " '" + name + "'");
+    const auto& [candidate, file] = *refused;
+    if (file.fault == tool_files::ReadFault::not_regular)
+        throw CompileError(from, kind + " '" + name + "' is not a regular file: " + candidate);
+    throw CompileError(from, "cannot read " + kind + " '" + name + "': " + candidate + ": " + file.reason);
+}
 
 std::vector<Token> preprocess(const std::string& main_file, const std::vector<std::string>& include_dirs,
                               const FileReader& read) {

@@ -6,16 +6,26 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "input_file.h"
 #include "token.h"
 
 namespace rc {
 
-// The text of a file, or nothing when it cannot be read.
-using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
+// The text of a file, or why there is none.
+using FileReader = std::function<tool_files::FileText(const std::string& path)>;
+
+// The path and text of the file `name` that `from` names (an include, an image): looked for beside
+// from's file, then in the include directories in order. The first that can be read is taken;
+// when none can, throws CompileError: "cannot find KIND 'name'" when no candidate exists, else
+// why the first that exists cannot be read (not a regular file, or the system's reason).
+std::pair<std::string, std::string> find_file(const std::string& name, const std::string& kind,
+                                              const Location& from,
+                                              const std::vector<std::string>& include_dirs,
+                                              const FileReader& read);
 
 // The tokens of main_file with its includes in place, directives done, names replaced; the last
 // token is an End. Throws CompileError.
