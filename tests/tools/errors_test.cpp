@@ -2,6 +2,7 @@
 // its output as it was. Outputs it cannot write, inputs it must not write over and named files
 // that are not regular files are errors too.
 #include <gtest/gtest.h>
+#include <pm/resources.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -25,6 +26,30 @@ struct BadScript {
 void PrintTo(const BadScript& script, std::ostream* out) { *out << script.name; }
 
 const std::string kLong(255, 'x');
+
+// "MENU" with an id written inside `depth` copies of `open` (and as many `close`), then BEGIN END.
+std::string nested_menu(int depth, const std::string& open, const std::string& close = "") {
+    std::string id;
+    for (int i = 0; i < depth; ++i) id += open;
+    id += "7";
+    for (int i = 0; i < depth; ++i) id += close;
+    return "MENU " + id + " BEGIN END";
+}
+
+// #define lines A0 to A`levels`, each Ak standing for `body` with A(k-1) in place of "@", then a
+// MENU whose id is A`levels`: "@" nests the names, "@ | @" doubles the tokens at every level.
+std::string define_chain(int levels, const std::string& body) {
+    const auto name = [](int k) { return std::string("A").append(std::to_string(k)); };
+    std::string script = "#define A0 7\n";
+    for (int k = 1; k <= levels; ++k) {
+        std::string replacement = body;
+        for (std::size_t at; (at = replacement.find('@')) != std::string::npos;)
+            replacement.replace(at, 1, name(k - 1));
+        script += "#define " + name(k) + " " + replacement + "\n";
+    }
+    return script + "MENU " + name(levels) + " BEGIN END";
+}
+
 const char* const kRowTooShort = "static char *b[] = {\n\"2 2 1 1\",\n\". c #000000\",\n\".\",\n\"..\"};";
 
 const BadScript kBadScripts[] = {
@@ -110,6 +135,27 @@ const BadScript kBadScripts[] = {
     {"two top windows",
      {{"main.rc", "DLGTEMPLATE 1 BEGIN\nLTEXT \"a\", 1, 0, 0, 1, 1\nLTEXT \"b\", 2, 0, 0, 1, 1\nEND"}},
      "main.rc:3:1: error: expected END: a dialog template holds one top window"},
+    {"parentheses nested too deeply",
+     {{"main.rc", nested_menu(257, "(", ")")}},
+     "main.rc:1:262: error: expression nested too deeply: more than 256 parentheses and unary operators "
+     "inside each other"},
+    {"complements nested too deeply",
+     {{"main.rc", nested_menu(257, "~")}},
+     "main.rc:1:262: error: expression nested too deeply"},
+    {"negations nested too deeply",
+     {{"main.rc", nested_menu(257, "-")}},
+     "main.rc:1:262: error: expression nested too deeply"},
+    {"operators and parentheses nested too deeply together",
+     {{"main.rc", nested_menu(86, "~(~", ")")}},
+     "main.rc:1:262: error: expression nested too deeply"},
+    {"define names nested too deeply",
+     {{"main.rc", define_chain(256, "@")}},
+     "main.rc:258:6: error: #define names nested too deeply: replacing 'A256' goes through more than 256 "
+     "names"},
+    {"define names doubling 40 times",
+     {{"main.rc", define_chain(40, "@ | @")}},
+     "main.rc:42:6: error: #define names give too many tokens: replacing 'A40' takes the script past "
+     "1000000"},
     {"help subitem of the wrong size",
      {{"main.rc", "HELPSUBTABLE 1 BEGIN HELPSUBITEM 1, 2, 3 END"}},
      "main.rc:1:34: error: expected 2 words in this item (SUBITEMSIZE), found 3"},
@@ -134,6 +180,25 @@ INSTANTIATE_TEST_SUITE_P(Compiler, BadScripts, testing::ValuesIn(kBadScripts), [
     }
     return name;
 });
+
+// Nesting up to each limit compiles, and gives the id written at its heart.
+TEST(Limits, NestingUpToEachLimitCompiles) {
+    const std::pair<const char*, std::string> scripts[] = {
+        {"256 parentheses", nested_menu(256, "(", ")")},
+        {"256 complements", nested_menu(256, "~")},
+        {"256 negations", nested_menu(256, "-")},
+        {"255 complements and parentheses", nested_menu(85, "~(~", ")")},
+        {"256 names inside each other", define_chain(255, "@")},
+        {"names doubling 17 times", define_chain(17, "@ | @")},
+    };
+    for (const auto& [name, script] : scripts) {
+        try {
+            EXPECT_FALSE(rc_test::resource(rc_test::compile(script), RT_MENU, 7).empty()) << name;
+        } catch (const rc::CompileError& error) {
+            ADD_FAILURE() << name << ": " << error.message();
+        }
+    }
+}
 
 // Runs the tool; its exit status, with standard error in *output.
 int run_tool(const std::string& arguments, std::string* output) {
@@ -247,6 +312,21 @@ TEST_F(Tool, NamedFilesThatAreNotRegularFilesAreRefused) {
         } catch (const rc::CompileError& error) {
             EXPECT_EQ(error.message(), script + ":1:" + c.message);
         }
+    }
+}
+
+// Nesting that would overflow the stack is an error, not a crash.
+TEST_F(Tool, DeepNestingIsAnError) {
+    const std::pair<std::string, std::string> cases[] = {
+        {nested_menu(30000, "(", ")"), ":1:262: error: expression nested too deeply"},
+        {nested_menu(100000, "~"), ":1:262: error: expression nested too deeply"},
+        {define_chain(100000, "@"), ":100002:6: error: #define names nested too deeply"},
+    };
+    for (const auto& [text, message] : cases) {
+        const std::string script = write("deep.rc", text);
+        std::string output;
+        EXPECT_EQ(run_tool("-o " + (dir_ / "deep.res").string() + " " + script, &output), 1);
+        EXPECT_EQ(output.substr(0, script.size() + message.size()), script + message) << output;
     }
 }
 

@@ -13,6 +13,10 @@ namespace {
 // Sums and unions stay far from the 64-bit limits.
 constexpr std::int64_t kLimit = std::int64_t{1} << 33;
 
+// Parentheses and unary operators parse by recursion, so their nesting is bounded to keep the
+// stack safe, sanitizers included. Real scripts nest a few levels; 256 is far above that.
+constexpr int kMaxNesting = 256;
+
 constexpr std::string_view kLoadOptions[] = {"LOADONCALL",  "PRELOAD", "MOVEABLE", "FIXED",
                                              "DISCARDABLE", "PURE",    "IMPURE"};
 
@@ -125,10 +129,11 @@ std::int64_t Parser::additive() {
 }
 
 std::int64_t Parser::term() {
-    if (accept_punct('-')) return -term();
-    if (accept_punct('~')) return ~term() & 0xFFFFFFFFll;
+    const Location where = peek().where;
+    if (accept_punct('-')) return -nested(where, &Parser::term);
+    if (accept_punct('~')) return ~nested(where, &Parser::term) & 0xFFFFFFFFll;
     if (accept_punct('(')) {
-        const std::int64_t value = expression();
+        const std::int64_t value = nested(where, &Parser::expression);
         expect_punct(')', "to close the parenthesis");
         return value;
     }
@@ -142,6 +147,17 @@ std::int64_t Parser::term() {
         fail("unknown name '" + token.text + "': expected a number, a #define name or a platform name");
     }
     fail("expected a number");
+}
+
+std::int64_t Parser::nested(const Location& where, std::int64_t (Parser::*part)()) {
+    if (nesting_ == kMaxNesting) {
+        fail_at(where, "expression nested too deeply: more than " + std::to_string(kMaxNesting) +
+                           " parentheses and unary operators inside each other");
+    }
+    ++nesting_;
+    const std::int64_t value = (this->*part)();
+    --nesting_;
+    return value;
 }
 
 Parser::Style Parser::style() {

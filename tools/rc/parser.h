@@ -57,6 +57,8 @@ class Parser {
     std::int64_t expression();
     std::int64_t additive();
     std::int64_t term();
+    // The part after an operator or '(' at `where`, one level deeper; too deep is an error.
+    std::int64_t nested(const Location& where, std::int64_t (Parser::*part)());
     Style style();
     std::uint16_t word(const std::string& what);
     std::int16_t coordinate(const std::string& what);
@@ -86,6 +88,7 @@ class Parser {
     const std::vector<std::string>& include_dirs_;
     const FileReader& read_;
     std::size_t pos_ = 0;
+    int nesting_ = 0;  // of the expression being parsed
     std::map<std::pair<std::uint16_t, std::uint16_t>, std::pair<Location, std::vector<std::uint8_t>>>
         resources_;
     std::map<std::uint16_t, std::string> strings_;

@@ -1,10 +1,12 @@
 #include "preprocessor.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
+#include <string_view>
 #include <utility>
 
 #include "lexer.h"
@@ -13,6 +15,14 @@ namespace rc {
 namespace {
 
 constexpr int kMaxIncludeDepth = 32;
+
+// Names defined in terms of other names are replaced by recursion, and each level can multiply
+// the tokens: both are bounded so that no script exhausts the stack, the memory or the time.
+// Real scripts nest names a few levels deep and replace a few thousand tokens in all; the limits
+// are far above that: 256 names inside each other, and 1,000,000 tokens taken from #define lines
+// in the whole compilation (some hundreds of megabytes at most).
+constexpr std::size_t kMaxReplacementDepth = 256;
+constexpr std::size_t kMaxReplacementTokens = 1'000'000;
 
 class Preprocessor {
   public:
@@ -53,7 +63,7 @@ class Preprocessor {
                 i = end;
                 continue;
             }
-            if (active(conditionals)) emit(token, token.where, {});
+            if (active(conditionals)) emit(token, token.where);
             ++i;
         }
         if (!conditionals.empty())
@@ -67,11 +77,10 @@ class Preprocessor {
 
     // A name defined by #define becomes its tokens, themselves replaced in turn; a name met again
     // inside its own replacement stays as it is. Replaced tokens take the place of the name.
-    void emit(const Token& token, const Location& where, std::set<std::string> expanding) {
-        if (token.kind == TokenKind::Name && !expanding.contains(token.text)) {
+    void emit(const Token& token, const Location& where) {
+        if (token.kind == TokenKind::Name && std::ranges::find(expanding_, token.text) == expanding_.end()) {
             if (const auto macro = macros_.find(token.text); macro != macros_.end()) {
-                expanding.insert(token.text);
-                for (const Token& part : macro->second) emit(part, where, expanding);
+                replace(macro->first, macro->second, where);
                 return;
             }
         }
@@ -79,6 +88,24 @@ class Preprocessor {
         placed.where = where;
         placed.first_on_line = false;
         output_.push_back(std::move(placed));
+    }
+
+    // Errors name the outermost name, the one written at `where`.
+    void replace(std::string_view name, const std::vector<Token>& replacement, const Location& where) {
+        expanding_.push_back(name);
+        if (expanding_.size() > kMaxReplacementDepth) {
+            throw CompileError(where, "#define names nested too deeply: replacing '" +
+                                          std::string(expanding_.front()) + "' goes through more than " +
+                                          std::to_string(kMaxReplacementDepth) + " names");
+        }
+        replacement_tokens_ += replacement.size();
+        if (replacement_tokens_ > kMaxReplacementTokens) {
+            throw CompileError(where, "#define names give too many tokens: replacing '" +
+                                          std::string(expanding_.front()) + "' takes the script past " +
+                                          std::to_string(kMaxReplacementTokens));
+        }
+        for (const Token& part : replacement) emit(part, where);
+        expanding_.pop_back();
     }
 
     const Token& name_operand(const Token& hash, std::span<const Token> rest,
@@ -154,6 +181,9 @@ class Preprocessor {
     std::set<std::string> once_;
     std::vector<Token> output_;
     Location end_of_main_;
+    // The names being replaced, outermost first: keys of macros_, which stays unchanged meanwhile.
+    std::vector<std::string_view> expanding_;
+    std::size_t replacement_tokens_ = 0;  // taken from #define lines so far
 };
 
 }  // namespace
