@@ -3,6 +3,7 @@
 // and text the source says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,36 @@ TEST(IpfcCompile, IndexSortedCaselesslyWithSecondariesUnderTheirPrimary) {
                                                         {"\x90"
                                                          "dition",
                                                          "", 2}}));
+}
+
+// Nesting is bounded by the source alone: 100,000 highlights and 100,000 lists inside each
+// other compile, one line each, with every run in place.
+TEST(IpfcCompile, DeepNestingCompiles) {
+    constexpr int kDepth = 100000;
+    std::string highlights;
+    for (int i = 0; i < kDepth; ++i) highlights += ":hp" + std::to_string(i % 9 + 1) + ".\n";
+    highlights += "x";
+    for (int i = kDepth - 1; i >= 0; --i) highlights += ":ehp" + std::to_string(i % 9 + 1) + ". y\n";
+    const Runs emphasized = runs_of(highlights);
+    ASSERT_GE(emphasized.size(), 3u);
+    EXPECT_EQ(emphasized[0], text("x", Emphasis::italic));  // in the innermost, :hp1.
+    EXPECT_EQ(emphasized[1].emphasis, Emphasis::bold);      // after it, in :hp9.
+    EXPECT_EQ(emphasized.back(), text("y"));                // after the outermost
+    std::size_t ys = 0;
+    for (const pm::help::Run& run : emphasized)
+        ys += static_cast<std::size_t>(std::ranges::count(run.text, 'y'));
+    EXPECT_EQ(ys, kDepth);
+
+    std::string lists;
+    for (int i = 0; i < kDepth; ++i) lists += ":ul.\n:li.\n";
+    lists += "x\n";
+    for (int i = 0; i < kDepth; ++i) lists += ":eul.\n";
+    const Runs listed = runs_of(lists);
+    ASSERT_EQ(listed.size(), 3u * kDepth + 1);
+    EXPECT_EQ(std::ranges::count(listed, list(ListKind::unordered)), kDepth);
+    EXPECT_EQ(std::ranges::count(listed, kItem), kDepth);
+    EXPECT_EQ(listed[2 * kDepth], text("x"));
+    EXPECT_EQ(std::ranges::count(listed, kListEnd), kDepth);
 }
 
 TEST(IpfcCompile, CommentsAndBlankLinesAroundTheDocumentAreIgnored) {

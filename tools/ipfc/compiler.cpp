@@ -27,7 +27,8 @@ enum class Phase { before_userdoc, document, after_euserdoc };
 struct OpenTag {
     std::string name;  // "ul", "hp2", "link", "lines"
     Position where;
-    bool has_item = false;  // lists: whether a :li. came
+    bool has_item = false;                // lists: whether a :li. came
+    Emphasis emphasis = Emphasis::plain;  // in effect inside it
 };
 
 // A link whose target is checked once every heading is known.
@@ -91,6 +92,8 @@ class Compiler {
     void need_item(Position where, const std::string& what) const;
     void need_block_place(const Tag& tag) const;
     void need_closed() const;
+    void open(std::string name, Position where);
+    bool is_open(std::string_view name) const;
     void close(const Tag& tag, std::string_view opener);
     Emphasis emphasis() const;
     bool in_lines() const;
@@ -130,6 +133,9 @@ class Compiler {
     pm::help::Document document_;
     std::optional<RunBuilder> builder_;  // of the last panel
     std::vector<OpenTag> open_;
+    // How many of open_ have each name, so that asking whether a tag is open anywhere takes no
+    // time that grows with the nesting: deep nesting compiles in time linear in the source.
+    std::map<std::string, std::size_t, std::less<>> open_counts_;
     std::map<std::uint16_t, Position> panels_;      // where each heading is
     std::map<std::string, std::string> primaries_;  // :i1 id=x. texts by x
     std::vector<Link> links_;
@@ -288,9 +294,9 @@ void Compiler::need_panel(Position where, std::string_view what) const {
 
 // A link holds text and emphasis only.
 void Compiler::need_outside_link(Position where, const std::string& what) const {
+    if (!is_open("link")) return;
     const auto link = std::ranges::find(open_, "link", &OpenTag::name);
-    if (link != open_.end())
-        throw CompileError(where, what + " inside ':link.' from " + at_line(link->where));
+    throw CompileError(where, what + " inside ':link.' from " + at_line(link->where));
 }
 
 // A list holds items only.
@@ -313,25 +319,34 @@ void Compiler::need_closed() const {
         throw CompileError(open_.front().where, "':" + open_.front().name + ".' is not ended");
 }
 
+// :hpN. gives its own emphasis to what it holds; other tags keep the one around them.
+void Compiler::open(std::string name, Position where) {
+    const int hp = hp_number(name, "hp");
+    const Emphasis inside = hp != 0 ? emphasis_of(hp) : emphasis();
+    ++open_counts_[name];
+    open_.push_back(OpenTag{.name = std::move(name), .where = where, .emphasis = inside});
+}
+
+bool Compiler::is_open(std::string_view name) const {
+    const auto count = open_counts_.find(name);
+    return count != open_counts_.end() && count->second != 0;
+}
+
 void Compiler::close(const Tag& tag, std::string_view opener) {
-    if (std::ranges::find(open_, opener, &OpenTag::name) == open_.end()) {
+    if (!is_open(opener)) {
         throw CompileError(tag.where, "':" + tag.name + ".' without ':" + std::string(opener) + ".'");
     }
     if (open_.back().name != opener) {
         throw CompileError(tag.where, "':" + tag.name + ".' inside ':" + open_.back().name + ".' from " +
                                           at_line(open_.back().where));
     }
+    --open_counts_.find(opener)->second;
     open_.pop_back();
 }
 
-Emphasis Compiler::emphasis() const {
-    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
-        if (const int hp = hp_number(open->name, "hp"); hp != 0) return emphasis_of(hp);
-    }
-    return Emphasis::plain;
-}
+Emphasis Compiler::emphasis() const { return open_.empty() ? Emphasis::plain : open_.back().emphasis; }
 
-bool Compiler::in_lines() const { return std::ranges::find(open_, "lines", &OpenTag::name) != open_.end(); }
+bool Compiler::in_lines() const { return is_open("lines"); }
 
 std::uint16_t Compiler::panel_id(const Tag& tag, const Attribute* res) const {
     if (res == nullptr) throw CompileError(tag.where, "':" + tag.name + ".' needs res=");
@@ -395,12 +410,12 @@ void Compiler::note(const Tag& tag) {
 void Compiler::list(const Tag& tag, ListKind kind) {
     need_block_place(tag);
     builder_->mark(Run::list_start(kind));
-    open_.push_back(OpenTag{tag.name, tag.where});
+    open(tag.name, tag.where);
 }
 
 void Compiler::li(const Tag& tag) {
     need_panel(tag.where, "':li.'");
-    if (std::ranges::none_of(open_, is_list, &OpenTag::name))
+    if (!is_open("ul") && !is_open("ol") && !is_open("sl"))
         throw CompileError(tag.where, "':li.' outside a list");
     OpenTag& list = open_.back();
     if (!is_list(list.name)) {
@@ -419,7 +434,7 @@ void Compiler::end_list(const Tag& tag, std::string_view opener) {
 void Compiler::hp(const Tag& tag) {
     need_panel(tag.where, "':" + tag.name + ".'");
     need_item(tag.where, "':" + tag.name + ".'");
-    open_.push_back(OpenTag{tag.name, tag.where});
+    open(tag.name, tag.where);
 }
 
 void Compiler::ehp(const Tag& tag) {
@@ -435,7 +450,7 @@ void Compiler::link(const Tag& tag) {
     }
     const std::uint16_t target = panel_id(tag, find_attribute(tag, "res"));
     links_.push_back(Link{target, tag.where});
-    open_.push_back(OpenTag{"link", tag.where});
+    open("link", tag.where);
     builder_->link_start(target);
 }
 
@@ -449,7 +464,7 @@ void Compiler::lines(const Tag& tag) {
     need_block_place(tag);
     if (in_lines()) throw CompileError(tag.where, "':lines.' inside ':lines.'");
     builder_->mark(Run::marker(RunKind::paragraph));
-    open_.push_back(OpenTag{"lines", tag.where});
+    open("lines", tag.where);
     skip_newline_ = true;
 }
 
