@@ -61,20 +61,24 @@ SWP place_of(HWND frame, const Track& track, LONG dx, LONG dy) {
         place.y += dy;
         return place;
     }
+    // Between the smallest frame sizing leaves and the largest the platform keeps, or the frame's
+    // own size where that lies outside them.
     const LONG wmin = std::min(min_width(frame), track.start.cx);
     const LONG hmin = std::min(min_height(frame), track.start.cy);
+    const LONG wmax = std::max(sys_value(SV_CXMAXTRACK), track.start.cx);
+    const LONG hmax = std::max(sys_value(SV_CYMAXTRACK), track.start.cy);
     if (track.edges & TF_LEFT) {
-        const LONG moved = std::min(dx, track.start.cx - wmin);
+        const LONG moved = std::clamp(dx, track.start.cx - wmax, track.start.cx - wmin);
         place.x += moved;
         place.cx -= moved;
     }
-    if (track.edges & TF_RIGHT) place.cx = std::max(wmin, place.cx + dx);
+    if (track.edges & TF_RIGHT) place.cx = std::clamp(place.cx + dx, wmin, wmax);
     if (track.edges & TF_BOTTOM) {
-        const LONG moved = std::min(dy, track.start.cy - hmin);
+        const LONG moved = std::clamp(dy, track.start.cy - hmax, track.start.cy - hmin);
         place.y += moved;
         place.cy -= moved;
     }
-    if (track.edges & TF_TOP) place.cy = std::max(hmin, place.cy + dy);
+    if (track.edges & TF_TOP) place.cy = std::clamp(place.cy + dy, hmin, hmax);
     return place;
 }
 

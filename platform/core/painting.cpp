@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/coordinates.h"
 #include "core/thread_state.h"
 
 namespace pm::core {
@@ -62,13 +63,18 @@ Window* top_level_of(Window& window) {
     return w->parent != nullptr ? w : nullptr;
 }
 
-POINTL offset_in(const Window& window, const Window* ancestor) {
-    POINTL at{0, 0};
+WidePoint wide_offset_in(const Window& window, const Window* ancestor) {
+    WidePoint at{0, 0};
     for (const Window* w = &window; w != nullptr && w != ancestor; w = w->parent) {
         at.x += w->x;
         at.y += w->y;
     }
     return at;
+}
+
+POINTL offset_in(const Window& window, const Window* ancestor) {
+    const WidePoint at = wide_offset_in(window, ancestor);
+    return POINTL{clamped_position(at.x), clamped_position(at.y)};
 }
 
 Region visible_region(const Window& window) {

@@ -15,6 +15,7 @@
 // WS_PARENTCLIP may draw wherever its parent may.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/message_filter.h"
@@ -31,7 +32,14 @@ struct ThreadState;
 bool is_showing(const Window& window);
 // The child of the desktop that window lies in (window itself if it is one), or nullptr.
 Window* top_level_of(Window& window);
-// Where window's origin lies in ancestor's coordinates.
+// Where window's origin lies in ancestor's coordinates (the desktop's for nullptr), summed wide:
+// windows placed far out, one in another, can add up past a LONG.
+struct WidePoint {
+    std::int64_t x, y;
+};
+WidePoint wide_offset_in(const Window& window, const Window* ancestor);
+// The same within the range of positions (core/coordinates.h): a window further out than that
+// lies wholly outside any top-level window, as it does at the bound.
 POINTL offset_in(const Window& window, const Window* ancestor);
 // The part of the window its drawing may touch, in window coordinates.
 Region visible_region(const Window& window);

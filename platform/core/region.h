@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "core/coordinates.h"
 #include "pm/types.h"
 
 namespace pm::core {
@@ -13,14 +14,15 @@ namespace pm::core {
 class Region {
   public:
     Region() { pixman_region32_init(&region_); }
-    explicit Region(const pixman_box32_t& box) {
-        pixman_region32_init_rect(&region_, box.x1, box.y1, static_cast<unsigned>(box.x2 - box.x1),
-                                  static_cast<unsigned>(box.y2 - box.y1));
-    }
-    // The rectangle's pixels, in the same orientation (xLeft..xRight, yBottom..yTop).
+    explicit Region(const pixman_box32_t& box) { pixman_region32_init_with_extents(&region_, &box); }
+    // The rectangle's pixels, in the same orientation (xLeft..xRight, yBottom..yTop), but none
+    // further out than a window reaches (core/coordinates.h), so that moving them by a window's
+    // place stays within a LONG.
     static Region from_rect(const RECTL& r) {
-        if (r.xRight <= r.xLeft || r.yTop <= r.yBottom) return Region();
-        return Region(pixman_box32_t{r.xLeft, r.yBottom, r.xRight, r.yTop});
+        const pixman_box32_t box{clamped_position(r.xLeft), clamped_position(r.yBottom),
+                                 clamped_position(r.xRight), clamped_position(r.yTop)};
+        if (box.x2 <= box.x1 || box.y2 <= box.y1) return Region();
+        return Region(box);
     }
     Region(const Region& other) {
         pixman_region32_init(&region_);

@@ -92,6 +92,10 @@ std::shared_ptr<const WindowClass> find_class(PCSZ name);
 // Is window a descendant of ancestor (or ancestor itself)? Lock held.
 bool is_in_tree(const Window* window, const Window* ancestor);
 
+// Gives the window a place and a size within the range the platform keeps (core/coordinates.h);
+// a window that keeps a restore place is at most kMaxTrackSize wide and high. Lock held.
+void set_placement(Window& window, LONG x, LONG y, LONG cx, LONG cy);
+
 // Gives a top-level window a backing surface for its present size and place (none while it is
 // empty). Lock held.
 void resize_surface(Window& top);

@@ -5,11 +5,15 @@
 // WM_MOVE (to CS_MOVENOTIFY classes), WM_SIZE with the old and the new size, WM_SHOW. Minimising
 // or maximising a frame that is neither keeps its normal position and size in its restore words
 // (QWS_XRESTORE ...), so restoring gives them back; until then the words are 0, which tells a new
-// frame from one that has been minimised or maximised.
+// frame from one that has been minimised or maximised. Places and sizes are kept within the range
+// of core/coordinates.h; a window with restore words is at most the maximum tracking size, which
+// they hold.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/compositor.h"
+#include "core/coordinates.h"
 #include "core/input_services.h"
 #include "core/painting.h"
 #include "core/thread_state.h"
@@ -42,10 +46,16 @@ void set_word(Window& w, LONG index, LONG value) {
 
 bool keeps_restore_words(const Window& w) { return w.words.size() >= kRestoreWords; }
 
+// The restore words hold a place as 16 bits, signed: one further out is kept as the nearest
+// they hold. The size always fits (set_placement).
+LONG restore_position(LONG position) {
+    return std::clamp<LONG>(position, std::numeric_limits<SHORT>::min(), std::numeric_limits<SHORT>::max());
+}
+
 void remember_restore(Window& w) {
     if (!keeps_restore_words(w) || (w.style & (WS_MINIMIZED | WS_MAXIMIZED))) return;
-    set_word(w, QWS_XRESTORE, w.x);
-    set_word(w, QWS_YRESTORE, w.y);
+    set_word(w, QWS_XRESTORE, restore_position(w.x));
+    set_word(w, QWS_YRESTORE, restore_position(w.y));
     set_word(w, QWS_CXRESTORE, w.cx);
     set_word(w, QWS_CYRESTORE, w.cy);
 }
@@ -133,6 +143,14 @@ struct Notices {
 
 }  // namespace
 
+void pm::core::set_placement(Window& w, LONG x, LONG y, LONG cx, LONG cy) {
+    const LONG most = keeps_restore_words(w) ? kMaxTrackSize : kMaxCoordinate;
+    w.x = clamped_position(x);
+    w.y = clamped_position(y);
+    w.cx = clamped_size(cx, most);
+    w.cy = clamped_size(cy, most);
+}
+
 // A top-level window's backing surface covers at most kMaxSurfaceSide pixels of it each way, far
 // more than the screen shows; a window sized from outside bytes cannot make it take gigabytes.
 constexpr LONG kMaxSurfaceSide = 4096;
@@ -194,14 +212,11 @@ extern "C" BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, LONG x, LONG y
             wanted.y = swp.y;
         }
         if (fl & SWP_SIZE) {
-            wanted.cx = std::max<LONG>(swp.cx, 0);
-            wanted.cy = std::max<LONG>(swp.cy, 0);
+            wanted.cx = swp.cx;
+            wanted.cy = swp.cy;
         }
         const Placement placed = apply_min_max(*w, fl, wanted);
-        w->x = placed.x;
-        w->y = placed.y;
-        w->cx = placed.cx;
-        w->cy = placed.cy;
+        set_placement(*w, placed.x, placed.y, placed.cx, placed.cy);
         if (fl & SWP_ZORDER) move_in_z_order(*w, swp.hwndInsertBehind);
         // Activating a top-level window brings it to the front.
         if ((fl & SWP_ACTIVATE) && w->parent->hwnd == HWND_DESKTOP) move_in_z_order(*w, HWND_TOP);
@@ -296,11 +311,12 @@ extern "C" BOOL WinMapWindowPoints(HWND hwndFrom, HWND hwndTo, PPOINTL prgptl, L
     const Window* from = find_window(hwndFrom);
     const Window* to = find_window(hwndTo);
     if (from == nullptr || to == nullptr) return FALSE;
-    const POINTL a = offset_in(*from, nullptr);
-    const POINTL b = offset_in(*to, nullptr);
+    // Worked out wide: the windows may lie far apart, and a point mapped far out saturates.
+    const WidePoint a = wide_offset_in(*from, nullptr);
+    const WidePoint b = wide_offset_in(*to, nullptr);
     for (LONG i = 0; i < cwpt; ++i) {
-        prgptl[i].x += a.x - b.x;
-        prgptl[i].y += a.y - b.y;
+        prgptl[i].x = saturated(prgptl[i].x + a.x - b.x);
+        prgptl[i].y = saturated(prgptl[i].y + a.y - b.y);
     }
     return TRUE;
 }
@@ -362,6 +378,8 @@ extern "C" LONG WinQuerySysValue(HWND, LONG iSysValue) {
         case SV_CYICON:
         case SV_CXPOINTER:
         case SV_CYPOINTER: return 32;
+        case SV_CXMAXTRACK:
+        case SV_CYMAXTRACK: return kMaxTrackSize;
         default: return 0;
     }
 }

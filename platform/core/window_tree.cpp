@@ -216,12 +216,9 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         created->owner = hwndOwner;
         created->id = static_cast<USHORT>(id);
         created->style = flStyle | (cls->style & kClassStyleToWindow);
-        created->x = x;
-        created->y = y;
-        created->cx = cx;
-        created->cy = cy;
         created->text = pszName != nullptr ? pszName : "";
         created->words.assign(cls->window_words, 0);
+        set_placement(*created, x, y, cx, cy);
         created->pres_params = std::move(pres_params);
         created->window_class = cls;
         window = created.get();

@@ -628,6 +628,19 @@ TEST_F(FrameTest, DraggingTheBorderSizesTheFrame) {
     }
 }
 
+// The places of the sizing outline's sides now shown.
+std::vector<SWP> outline_sides() {
+    std::vector<SWP> sides;
+    const HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
+    for (HWND top = WinGetNextWindow(henum); top != NULLHANDLE; top = WinGetNextWindow(henum)) {
+        char name[32] = {};
+        WinQueryClassName(top, sizeof name, name);
+        if (std::string(name) == "PM.TrackOutline" && WinIsWindowVisible(top)) sides.push_back(pos_of(top));
+    }
+    WinEndEnumWindows(henum);
+    return sides;
+}
+
 // While the border is dragged the frame keeps its size and an outline in the frame colour shows
 // the new one; the frame takes it when the button goes up, and its client hears of one size
 // change, however many moves the drag had.
@@ -639,19 +652,8 @@ TEST_F(FrameTest, SizingShowsAnOutlineAndTheClientHearsOfOneChange) {
     pump();
     g_received.clear();
     for (LONG dx = 10; dx <= 60; dx += 10) move_to(POINTL{from.x + dx, from.y});
-    const auto outline_sides = [] {
-        int sides = 0;
-        const HENUM henum = WinBeginEnumWindows(HWND_DESKTOP);
-        for (HWND top = WinGetNextWindow(henum); top != NULLHANDLE; top = WinGetNextWindow(henum)) {
-            char name[32] = {};
-            WinQueryClassName(top, sizeof name, name);
-            sides += std::string(name) == "PM.TrackOutline" && WinIsWindowVisible(top) ? 1 : 0;
-        }
-        WinEndEnumWindows(henum);
-        return sides;
-    };
     expect_rect(hwnd, RECTL{kX, kY, kX + kCx, kY + kCy}, "the frame waits for the release");
-    EXPECT_EQ(outline_sides(), 4);
+    EXPECT_EQ(outline_sides().size(), 4u);
     EXPECT_EQ(screen_pixel(kX + kCx + 60 - 1, kY + kCy / 2), rgb(SYSCLR_WINDOWFRAME))
         << "no outline at the new edge";
     pm::input::button_released(1);
@@ -660,7 +662,7 @@ TEST_F(FrameTest, SizingShowsAnOutlineAndTheClientHearsOfOneChange) {
     std::size_t sizes = 0;
     for (const Received& r : g_received) sizes += r.msg == WM_SIZE ? 1 : 0;
     EXPECT_EQ(sizes, 1u);
-    EXPECT_EQ(outline_sides(), 0) << "the outline stayed";
+    EXPECT_EQ(outline_sides().size(), 0u) << "the outline stayed";
 }
 
 TEST_F(FrameTest, ADialogBorderDoesNotSize) {
@@ -697,6 +699,68 @@ TEST_F(FrameTest, MovesAndSizesByKeyboard) {
     key(VK_ESC);
     expect_rect(hwnd, RECTL{kX + 16, kY + 8, kX + 16 + kCx - 16, kY + 8 + kCy}, "Esc puts it back");
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), client);
+}
+
+// Dragging the left border across the screen again and again makes the frame wider each time,
+// up to the maximum tracking size; maximising and restoring gives that size back.
+TEST_F(FrameTest, SizingStopsAtTheMaximumTrackingSizeWhichRestoreGivesBack) {
+    const LONG most = sys(SV_CXMAXTRACK);
+    ASSERT_GT(most, sys(SV_CXSCREEN));
+    const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+    const LONG right = sys(SV_CXSCREEN) - 10;
+    for (int drags = 0; drags < 2 * most / right + 2; ++drags) {
+        Clock::advance(std::chrono::seconds(1));  // each press a single one, not a double click
+        WinSetWindowPos(hwnd, NULLHANDLE, right, kY, 0, 0, SWP_MOVE);
+        const POINTL from = on_desktop(hwnd, 1, kCy / 2);
+        move_to(from);
+        pm::input::button_pressed(1);
+        pump();
+        move_to(POINTL{from.x - right, from.y});
+        for (const SWP& side : outline_sides()) EXPECT_LE(side.cx, most) << "the outline, drag " << drags;
+        pm::input::button_released(1);
+        pump();
+    }
+    EXPECT_EQ(pos_of(hwnd).cx, most) << "dragged far past the limit";
+    EXPECT_EQ(pos_of(hwnd).cy, kCy);
+    const SWP sized = pos_of(hwnd);
+    syscommand(hwnd, SC_MAXIMIZE);
+    syscommand(hwnd, SC_RESTORE);
+    expect_rect(hwnd, RECTL{sized.x, sized.y, sized.x + most, sized.y + kCy}, "restored");
+}
+
+// However a frame is placed, it is no larger than the maximum tracking size, and restoring it
+// gives back the size it was kept at.
+TEST_F(FrameTest, ASizePastTheMaximumTrackingSizeIsCutToIt) {
+    const LONG most_cx = sys(SV_CXMAXTRACK), most_cy = sys(SV_CYMAXTRACK);
+    struct Case {
+        const char* name;
+        LONG cx, cy;
+        ULONG fl;
+        LONG kept_cx, kept_cy;
+    };
+    const Case cases[] = {
+        {"within", most_cx - 1, most_cy, SWP_SIZE, most_cx - 1, most_cy},
+        {"just past", most_cx + 1, most_cy + 1, SWP_SIZE, most_cx, most_cy},
+        {"the size the restore words wrapped", 450'679, 70'000, SWP_SIZE, most_cx, most_cy},
+        {"the largest LONG, unadjusted", 0x7FFFFFFF, 0x7FFFFFFF, SWP_SIZE | SWP_NOADJUST, most_cx, most_cy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND hwnd = frame(FCF_TITLEBAR | FCF_SYSMENU | FCF_MINMAX);
+        ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, c.cx, c.cy, c.fl));
+        expect_rect(hwnd, RECTL{kX, kY, kX + c.kept_cx, kY + c.kept_cy}, "sized");
+        syscommand(hwnd, SC_MAXIMIZE);
+        syscommand(hwnd, SC_RESTORE);
+        expect_rect(hwnd, RECTL{kX, kY, kX + c.kept_cx, kY + c.kept_cy}, "restored");
+        WinDestroyWindow(hwnd);
+        pump();
+    }
+    FRAMECDATA data{sizeof(FRAMECDATA), FCF_TITLEBAR, 0, 0};
+    const HWND made = track(WinCreateWindow(HWND_DESKTOP, WC_FRAME, "", 0, 0, 0, 450'679, 70'000, NULLHANDLE,
+                                            HWND_TOP, 43, &data, nullptr));
+    ASSERT_NE(made, NULLHANDLE);
+    EXPECT_EQ(pos_of(made).cx, most_cx) << "made";
+    EXPECT_EQ(pos_of(made).cy, most_cy) << "made";
 }
 
 // --- how it looks ---------------------------------------------------------------------------------

@@ -5,14 +5,18 @@
 #include <pm/pm.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/compositor.h"
 #include "support/platform_fixture.h"
+#include "support/screen_probe.h"
 
 namespace {
 
+using pm::core::Compositor;
 using test_support::PlatformTest;
 
 constexpr PCSZ kPlain = "Geometry.Plain";
@@ -117,6 +121,9 @@ class Geometry : public PlatformTest {
         EXPECT_NE(hwnd, NULLHANDLE);
         return hwnd;
     }
+
+    // Dispatches what the queue holds: the paints a test's changes asked for.
+    void pump() { EXPECT_TRUE(test_support::pump_all(hab)) << "the queue never empties"; }
 
     static void forget() {
         g_notes.clear();
@@ -610,6 +617,125 @@ TEST_F(Geometry, WindowFromPointFindsTheTopmostVisibleWindow) {
     EXPECT_EQ(WinWindowFromPoint(HWND_DESKTOP, &on_desktop, TRUE), top);
     EXPECT_EQ(WinWindowFromPoint(kBogus, &on_desktop, TRUE), NULLHANDLE);
     EXPECT_EQ(WinWindowFromPoint(top, nullptr, TRUE), NULLHANDLE);
+}
+
+// ---- Places and sizes near the limits of a LONG ----
+
+// The platform keeps a position within -kMost..kMost and a size within 0..kMost, so that a
+// position plus a size, or one position less another, still fits a LONG.
+constexpr LONG kMost = (LONG{1} << 30) - 1;
+constexpr LONG kLongMax = std::numeric_limits<LONG>::max();
+constexpr LONG kLongMin = std::numeric_limits<LONG>::min();
+
+// Every case is tried on a top-level window and on a child of one, made with the place and size
+// and moved there from a normal place; each is then invalidated, painted, composed, hit and
+// mapped (the sanitizer build catches any sum that overflows on the way).
+TEST_F(Geometry, PlacesAndSizesNearTheLimitsAreClampedAndNeverOverflow) {
+    struct FarCase {
+        const char* name;
+        LONG x, y, cx, cy;
+        Placement kept;
+        bool covers_origin;  // of its parent
+    };
+    const FarCase cases[] = {
+        {"the largest LONGs", kLongMax, kLongMax, kLongMax, kLongMax, {kMost, kMost, kMost, kMost}, false},
+        {"the smallest LONGs", kLongMin, kLongMin, kLongMin, kLongMin, {-kMost, -kMost, 0, 0}, false},
+        {"far left and down, widest",
+         kLongMin,
+         kLongMin,
+         kLongMax,
+         kLongMax,
+         {-kMost, -kMost, kMost, kMost},
+         false},
+        {"from the origin, widest", 0, 0, kLongMax, kLongMax, {0, 0, kMost, kMost}, true},
+        {"a place and a size that add up past a LONG",
+         kLongMax - 10,
+         5,
+         100,
+         100,
+         {kMost, 5, 100, 100},
+         false},
+        {"at the bounds", -kMost + 1, -kMost + 1, kMost, kMost, {-kMost + 1, -kMost + 1, kMost, kMost}, true},
+        {"just past the bounds", kMost + 1, -kMost - 1, kMost + 1, 7, {kMost, -kMost, kMost, 7}, false},
+    };
+    RECTL everything{kLongMin, kLongMin, kLongMax, kLongMax};
+    for (const FarCase& c : cases) {
+        for (const bool top_level : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (top_level ? ", top-level" : ", child"));
+            const HWND parent = top_level ? HWND_DESKTOP : make(HWND_DESKTOP, 100, 100, 300, 300);
+            const HWND made = make(parent, c.x, c.y, c.cx, c.cy);
+            EXPECT_EQ(placement_of(made), c.kept) << "made";
+            const HWND moved = make(parent, 10, 20, 30, 40);
+            make(moved, 5, 5, 10, 10);
+            ASSERT_TRUE(WinSetWindowPos(moved, NULLHANDLE, c.x, c.y, c.cx, c.cy, SWP_MOVE | SWP_SIZE));
+            EXPECT_EQ(placement_of(moved), c.kept) << "moved";
+
+            EXPECT_TRUE(WinInvalidateRect(moved, &everything, TRUE));
+            if (!top_level) {
+                EXPECT_TRUE(WinInvalidateRect(parent, &everything, TRUE));
+            }
+            pump();
+            Compositor::instance().flush();
+            POINTL origin{0, 0};
+            WinMapWindowPoints(parent, HWND_DESKTOP, &origin, 1);
+            EXPECT_EQ(WinWindowFromPoint(HWND_DESKTOP, &origin, TRUE) == moved, c.covers_origin);
+            POINTL corner{0, 0};
+            ASSERT_TRUE(WinMapWindowPoints(moved, parent, &corner, 1));
+            EXPECT_EQ(corner.x, c.kept.x);
+            EXPECT_EQ(corner.y, c.kept.y);
+            EXPECT_TRUE(WinDestroyWindow(made));
+            EXPECT_TRUE(WinDestroyWindow(moved));
+            if (!top_level) {
+                EXPECT_TRUE(WinDestroyWindow(parent));
+            }
+            pump();
+            Compositor::instance().flush();
+        }
+    }
+}
+
+// A window with restore words is at most the maximum tracking size; a place further out than
+// the words hold comes back as the nearest they do.
+TEST_F(Geometry, RestoreWordsHoldTheNearestPlaceAndTheLargestSize) {
+    const LONG most = WinQuerySysValue(HWND_DESKTOP, SV_CXMAXTRACK);
+    ASSERT_EQ(WinQuerySysValue(HWND_DESKTOP, SV_CYMAXTRACK), most);
+    const HWND hwnd = make(HWND_DESKTOP, 100'000, -100'000, kLongMax, 70'000, WS_VISIBLE, kFrameLike);
+    EXPECT_EQ(placement_of(hwnd), (Placement{100'000, -100'000, most, most}));
+    ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_MAXIMIZE));
+    ASSERT_TRUE(WinSetWindowPos(hwnd, NULLHANDLE, 0, 0, 0, 0, SWP_RESTORE));
+    EXPECT_EQ(placement_of(hwnd), (Placement{32'767, -32'768, most, most}));
+}
+
+// Windows placed far out, one in another: their offsets add up past a LONG, and points mapped
+// between them are worked out exactly where the result fits and saturate where it does not.
+TEST_F(Geometry, MappingPointsBetweenFarWindowsSaturates) {
+    const HWND top = make(HWND_DESKTOP, kMost, -kMost, 100, 100);
+    const HWND child = make(top, kMost, -kMost, 100, 100);
+    const HWND grandchild = make(child, kMost, -kMost, 100, 100);
+    struct MapCase {
+        const char* name;
+        HWND from, to;
+        POINTL in, out;
+    };
+    const MapCase cases[] = {
+        {"grandchild to its parent", grandchild, child, {1, 2}, {kMost + 1, -kMost + 2}},
+        {"grandchild to the top-level window", grandchild, top, {0, 0}, {2 * kMost, -2 * kMost}},
+        {"grandchild to the desktop, past a LONG", grandchild, HWND_DESKTOP, {0, 0}, {kLongMax, kLongMin}},
+        {"desktop to the grandchild, past a LONG", HWND_DESKTOP, grandchild, {0, 0}, {kLongMin, kLongMax}},
+        {"the largest point, moved further", top, HWND_DESKTOP, {kLongMax, kLongMin}, {kLongMax, kLongMin}},
+        {"the largest point, moved back",
+         top,
+         HWND_DESKTOP,
+         {kLongMin, kLongMax},
+         {kLongMin + kMost, kLongMax - kMost}},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINTL point = c.in;
+        ASSERT_TRUE(WinMapWindowPoints(c.from, c.to, &point, 1));
+        EXPECT_EQ(point.x, c.out.x);
+        EXPECT_EQ(point.y, c.out.y);
+    }
 }
 
 }  // namespace

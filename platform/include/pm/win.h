@@ -178,6 +178,9 @@ typedef struct _SWP {
 #define SV_CYICON 39
 #define SV_CXPOINTER 40
 #define SV_CYPOINTER 41
+/* The largest frame, each way, that sizing or WinSetWindowPos leaves: larger sizes are cut to it. */
+#define SV_CXMAXTRACK 42
+#define SV_CYMAXTRACK 43
 
 /* Presentation parameters: a block of entries, each an id, a byte count and the value. */
 typedef struct _PARAM {
