@@ -90,6 +90,13 @@ void type(EntryField& field, char character) {
     if (result.changed) auto_tab(field);
 }
 
+// A press takes the focus; false when the field went away meanwhile.
+bool take_focus(EntryField& field) {
+    const HWND hwnd = field.hwnd();
+    if (!field.focused) WinSetFocus(HWND_DESKTOP, hwnd);
+    return WinQueryWindowPtr(hwnd, 0) == &field;
+}
+
 // The text pointer, unless the owner chooses another.
 void set_text_pointer(const EntryField& field) {
     const HPOINTER text = WinQuerySysPointer(HWND_DESKTOP, SPTR_TEXT, FALSE);
@@ -119,10 +126,8 @@ MRESULT on_char(EntryField& field, MPARAM mp1, MPARAM mp2) {
 }
 
 MRESULT on_button1_down(EntryField& field, MPARAM mp1, MPARAM mp2) {
-    if (!field.enabled()) return MRFROMLONG(TRUE);
+    if (!field.enabled() || !take_focus(field)) return MRFROMLONG(TRUE);
     const HWND hwnd = field.hwnd();
-    if (!field.focused) WinSetFocus(HWND_DESKTOP, hwnd);
-    if (WinQueryWindowPtr(hwnd, 0) != &field) return MRFROMLONG(TRUE);  // gone meanwhile
     const bool extend = (SHORT2FROMMP(mp2) & KC_SHIFT) != 0;
     field.tracking = true;
     WinSetCapture(HWND_DESKTOP, hwnd);
@@ -144,9 +149,10 @@ MRESULT on_button1_up(EntryField& field, MPARAM, MPARAM) {
     return MRFROMLONG(TRUE);
 }
 
-// A double click selects the word (or the run of blanks) under the pointer.
+// A double click selects the word (or the run of blanks) under the pointer. Its press takes the
+// focus as any press does: the first may have left it elsewhere, or have gone elsewhere since.
 MRESULT on_button1_dblclk(EntryField& field, MPARAM mp1, MPARAM) {
-    if (!field.enabled()) return MRFROMLONG(TRUE);
+    if (!field.enabled() || !take_focus(field)) return MRFROMLONG(TRUE);
     const auto [first, last] = field.text.word_at(index_at(field, x_of(mp1)));
     field.text.select(first, last);
     field.after_edit({});

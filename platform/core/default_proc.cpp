@@ -38,7 +38,8 @@ MRESULT pass_key_to_owner(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     return owner != NULLHANDLE ? WinSendMsg(owner, WM_CHAR, mp1, mp2) : MRFROMLONG(FALSE);
 }
 
-// A click in a window of an inactive top-level window activates it.
+// A press in a window of an inactive top-level window activates it, whether or not it counts as
+// the second of a double click.
 MRESULT activate_on_click(HWND hwnd) {
     input_services().activate(HWND_DESKTOP, hwnd);
     return MRFROMLONG(FALSE);
@@ -71,7 +72,10 @@ extern "C" MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2
         case WM_SYSCOMMAND: return pass_syscommand_to_frame(hwnd, mp1, mp2);
         case WM_BUTTON1DOWN:
         case WM_BUTTON2DOWN:
-        case WM_BUTTON3DOWN: return activate_on_click(hwnd);
+        case WM_BUTTON3DOWN:
+        case WM_BUTTON1DBLCLK:
+        case WM_BUTTON2DBLCLK:
+        case WM_BUTTON3DBLCLK: return activate_on_click(hwnd);
         case WM_MENUSELECT: return MRFROMLONG(TRUE);  // a chosen menu item's command is posted
         case WM_PAINT: return validate_unpainted(hwnd);
         case WM_FOCUSCHANGE: return WinSendMsg(hwnd, WM_SETFOCUS, mp1, MPFROMSHORT(SHORT1FROMMP(mp2)));

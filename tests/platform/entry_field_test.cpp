@@ -507,6 +507,41 @@ TEST_F(EntryFieldTest, a_double_click_selects_the_word) {
     EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{5}));
 }
 
+// The press that counts as the second of a double click takes the focus as any press does, also
+// when the first one did not leave it in the field: the field had gone without it since, or was
+// disabled then.
+TEST_F(EntryFieldTest, a_double_click_on_a_field_without_the_focus_takes_it) {
+    enum class Between { nothing, focus_moved_away, enabled };
+    struct Case {
+        const char* name;
+        Between between;
+    };
+    const Case cases[] = {
+        {"a plain double click", Between::nothing},
+        {"the focus moved away after the first click", Between::focus_moved_away},
+        {"the first press came while the field was disabled", Between::enabled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wait_ms(1000);
+        make_field(ES_MARGIN, "Hello world", nullptr, false);
+        ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, other));
+        if (c.between == Between::enabled) WinEnableWindow(field, FALSE);
+        move_pointer(5, kFieldCy / 2);
+        button(true);
+        button(false);
+        if (c.between == Between::focus_moved_away) WinSetFocus(HWND_DESKTOP, other);
+        if (c.between == Between::enabled) WinEnableWindow(field, TRUE);
+        pump();
+        button(true);
+        button(false);
+        EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), field);
+        EXPECT_EQ(selection(), std::make_pair(USHORT{0}, USHORT{5})) << "the word";
+        WinDestroyWindow(field);
+        pump();
+    }
+}
+
 // ---- The blinking cursor ----
 
 TEST_F(EntryFieldTest, the_cursor_blinks_at_the_cursor_rate_and_stops_when_idle) {

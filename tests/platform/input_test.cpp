@@ -613,6 +613,69 @@ TEST_F(InputDoubleClickTest, third_quick_press_starts_over) {
     }
 }
 
+// The procedure a control had before spying_proc took its place.
+PFNWP g_control_proc = nullptr;
+
+// Notes what the control receives, as recording_proc does, and leaves it to the control.
+MRESULT spying_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    g_received.push_back({hwnd, msg, mp1, mp2});
+    return g_control_proc(hwnd, msg, mp1, mp2);
+}
+
+// A press activates the window it lands in and gives the focus to a control that takes it on a
+// press, whether it counts as a double click or not. Here the first press lands on the window,
+// then the focus goes elsewhere (by the keyboard, or the application moves it), so the second
+// press, soon and near, is WM_BUTTON1DBLCLK.
+TEST_F(InputDoubleClickTest, a_press_that_counts_as_double_activates_and_takes_the_focus) {
+    struct Control {
+        const char* name;
+        PCSZ cls;  // nullptr: a plain window, which leaves its presses to WinDefWindowProc
+        ULONG style;
+    };
+    const Control controls[] = {
+        {"plain window", nullptr, 0},
+        {"entry field", WC_ENTRYFIELD, ES_MARGIN},
+        {"push button", WC_BUTTON, BS_PUSHBUTTON},
+        {"check box", WC_BUTTON, BS_AUTOCHECKBOX},
+        {"list box", WC_LISTBOX, 0},
+        {"slider", WC_SLIDER, 0},
+        {"value set", WC_VALUESET, 0},
+        {"container", WC_CONTAINER, 0},
+    };
+    make("B", HWND_DESKTOP, 500, 400, 100, 100);
+    for (const Control& c : controls) {
+        for (const char* elsewhere : {"right", "B"}) {
+            SCOPED_TRACE(std::string(c.name) + ", the focus moved to " + elsewhere);
+            wait_ms(10 * time);
+            const HWND hwnd = c.cls == nullptr
+                                  ? make("pressed", at("left"), 10, 10, 80, 180)
+                                  : track(WinCreateWindow(at("left"), c.cls, "", WS_VISIBLE | c.style, 10, 10,
+                                                          80, 180, at("A"), HWND_TOP, 7, nullptr, nullptr));
+            ASSERT_NE(hwnd, NULLHANDLE);
+            if (c.cls != nullptr) g_control_proc = WinSubclassWindow(hwnd, spying_proc);
+            ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, at("right")));
+            move(150, 150);
+            click(1);
+            ASSERT_EQ(WinQueryActiveWindow(HWND_DESKTOP), at("A"));
+            if (c.cls != nullptr) {
+                ASSERT_EQ(WinQueryFocus(HWND_DESKTOP), hwnd) << "the first press";
+            }
+            ASSERT_TRUE(WinSetFocus(HWND_DESKTOP, at(elsewhere)));
+            forget();
+            click(1);
+            const auto presses = received(is_button_message);
+            ASSERT_FALSE(presses.empty());
+            EXPECT_EQ(message_name(presses.front().msg), "WM_BUTTON1DBLCLK");
+            EXPECT_EQ(name_of(WinQueryActiveWindow(HWND_DESKTOP)), "A");
+            if (c.cls != nullptr) {
+                EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), hwnd);
+            }
+            WinDestroyWindow(hwnd);
+            pump();
+        }
+    }
+}
+
 // ---- WM_CONTROLPOINTER ----
 
 TEST_F(InputTest, control_asks_its_owner_for_the_pointer) {
