@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -481,6 +482,33 @@ Key key_of_character(unsigned char character) {
     return Key{0, scan_code, character};
 }
 
+namespace {
+
+// One line of a script (its line break gone): false with the error located; true with has_step
+// set when the line says something.
+bool parse_line(std::string_view line, std::size_t number, std::string_view name, Step& step, bool& has_step,
+                std::string& error) {
+    has_step = false;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::vector<Token> tokens;
+    std::string what;
+    if (!check_bytes(line, what) || !tokenize(line, tokens, what)) {
+        error = located(name, number, what);
+        return false;
+    }
+    if (tokens.empty()) return true;
+    step = Step();
+    step.line = static_cast<int>(number);
+    if (!LineParser(tokens, step).parse(what)) {
+        error = located(name, number, what);
+        return false;
+    }
+    has_step = true;
+    return true;
+}
+
+}  // namespace
+
 ParseResult parse_script(std::string_view text, std::string_view name) {
     ParseResult result;
     result.script.name = std::string(name);
@@ -488,59 +516,74 @@ ParseResult parse_script(std::string_view text, std::string_view name) {
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
+        const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-
-        std::string error;
-        std::vector<Token> tokens;
-        if (!check_bytes(line, error) || !tokenize(line, tokens, error)) {
-            result.error = located(name, number, error);
-            result.script.steps.clear();
-            return result;
-        }
-        if (tokens.empty()) continue;
         Step step;
-        step.line = static_cast<int>(number);
-        if (!LineParser(tokens, step).parse(error)) {
-            result.error = located(name, number, error);
+        bool has_step = false;
+        if (!parse_line(line, number, name, step, has_step, result.error)) {
             result.script.steps.clear();
             return result;
         }
-        result.script.steps.push_back(std::move(step));
+        if (has_step) result.script.steps.push_back(std::move(step));
     }
     return result;
 }
 
-ParseResult read_script(const std::string& path) {
-    ParseResult failed;
-    failed.script.name = path;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        failed.error = "PM_SCRIPT " + path + ": cannot open the script: " + std::strerror(errno);
-        return failed;
+ScriptReader::ScriptReader(std::string path) : path_(std::move(path)), buffer_(kBufferBytes) {
+    fd_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) error_ = "PM_SCRIPT " + path_ + ": cannot open the script: " + std::strerror(errno);
+}
+
+ScriptReader::~ScriptReader() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool ScriptReader::next(Step& step) {
+    std::string_view line;
+    while (error_.empty() && next_line(line)) {
+        bool has_step = false;
+        if (!parse_line(line, lines_, path_, step, has_step, error_)) return false;
+        if (has_step) return true;
     }
-    std::string text;
-    std::array<char, 65536> buffer;
+    return false;
+}
+
+// The next line, without its line break, from the buffer; the buffer is refilled when it holds
+// no whole line. A line longer than the buffer comes cut to the buffer's size: more than
+// kMaxLineBytes, which its check refuses.
+bool ScriptReader::next_line(std::string_view& line) {
     for (;;) {
-        const ssize_t got = read(fd, buffer.data(), buffer.size());
+        const auto first = buffer_.begin() + static_cast<std::ptrdiff_t>(begin_);
+        const auto last = buffer_.begin() + static_cast<std::ptrdiff_t>(end_);
+        const auto newline = std::find(first, last, '\n');
+        const bool full = begin_ == 0 && end_ == buffer_.size();
+        if (newline != last || at_end_ || full) {
+            if (first == last && at_end_) return false;
+            line = std::string_view(&*first, static_cast<std::size_t>(newline - first));
+            begin_ = newline == last ? end_ : static_cast<std::size_t>(newline - buffer_.begin()) + 1;
+            ++lines_;
+            return true;
+        }
+        std::copy(first, last, buffer_.begin());
+        end_ -= begin_;
+        begin_ = 0;
+        const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            failed.error = "PM_SCRIPT " + path + ": cannot read the script: " + std::strerror(errno);
-            close(fd);
-            return failed;
+            error_ = "PM_SCRIPT " + path_ + ": cannot read the script: " + std::strerror(errno);
+            return false;
         }
-        if (got == 0) break;
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-            failed.error = "PM_SCRIPT " + path + ": the script is larger than " +
-                           std::to_string(kMaxScriptBytes >> 20) + " MiB";
-            close(fd);
-            return failed;
-        }
-        text.append(buffer.data(), static_cast<std::size_t>(got));
+        if (got == 0) at_end_ = true;
+        end_ += static_cast<std::size_t>(got);
     }
-    close(fd);
-    return parse_script(text, path);
+}
+
+std::string check_script(const std::string& path) {
+    ScriptReader reader(path);
+    Step step;
+    while (reader.next(step)) {
+    }
+    return reader.error();
 }
 
 }  // namespace pm::automation

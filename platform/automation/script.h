@@ -4,7 +4,9 @@
 // One step a line; `#` outside a quoted text starts a comment; blank lines do nothing. A script
 // is bytes from outside, so every line is checked before anything runs: an unknown or malformed
 // step, a line longer than kMaxLineBytes, a NUL or other control byte, a number out of range
-// all give one error, "PM_SCRIPT FILE:LINE: what is wrong", and no steps.
+// all give one error, "PM_SCRIPT FILE:LINE: what is wrong", and no steps. A script file is read
+// a line at a time, once to check it and once as it runs, so a script of any length holds the
+// memory of one buffer.
 #pragma once
 
 #include <cstddef>
@@ -48,15 +50,42 @@ struct ParseResult {
 };
 
 inline constexpr std::size_t kMaxLineBytes = 4096;
-inline constexpr std::size_t kMaxScriptBytes = 16u << 20;
 inline constexpr LONG kMaxCoordinate = 32767;
 inline constexpr LONG kMinCoordinate = -32768;
 inline constexpr std::uint32_t kMaxWaitMs = 24u * 60u * 60u * 1000u;  // a day of virtual time
 
 // Parses a script's text; name is what errors call the file.
 ParseResult parse_script(std::string_view text, std::string_view name);
-// Reads and parses the file at path; a file that cannot be read is an error too.
-ParseResult read_script(const std::string& path);
+
+// A script file's steps, one at a time, read through a buffer of its own.
+class ScriptReader {
+  public:
+    explicit ScriptReader(std::string path);
+    ~ScriptReader();
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    // The next step; false at the end of the file, or at an error (then error() says it).
+    bool next(Step& step);
+    // "PM_SCRIPT FILE:LINE: ...", or why the file cannot be opened or read; empty while good.
+    const std::string& error() const { return error_; }
+    const std::string& name() const { return path_; }
+
+  private:
+    static constexpr std::size_t kBufferBytes = 65536;
+    bool next_line(std::string_view& line);
+
+    std::string path_;
+    std::string error_;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0, end_ = 0;  // the bytes read and not yet taken
+    std::size_t lines_ = 0;            // the lines taken so far
+    bool at_end_ = false;
+};
+
+// Reads the file at path through to its end: the first error, or empty when every line is good.
+std::string check_script(const std::string& path);
 
 // The key a key name stands for (`Tab`, `F10`, `a`, ...; not a combination), if it is one.
 bool key_of_name(std::string_view name, input::Key& key);

@@ -107,30 +107,36 @@ std::vector<Action> actions_of(const Step& step) {
     return actions;
 }
 
-ParseResult load_script_for(const core::Display& display, const std::string& path) {
+std::string check_script_for(const core::Display& display, const std::string& path) {
     if (!display.headless()) {
-        ParseResult refused;
-        refused.script.name = path;
-        refused.error = "PM_SCRIPT " + path +
-                        ": scripts run only on the headless display (PM_DISPLAY=headless), not on the " +
-                        display.name() + " display";
-        return refused;
+        return "PM_SCRIPT " + path +
+               ": scripts run only on the headless display (PM_DISPLAY=headless), not on the " +
+               display.name() + " display";
     }
-    return read_script(path);
+    return check_script(path);
+}
+
+ScriptDriver::ScriptDriver(const std::string& path) : reader_(path) { read_ahead(); }
+
+void ScriptDriver::read_ahead() {
+    has_next_ = reader_.next(next_);
+    if (!has_next_ && !reader_.error().empty()) exit_with(reader_.error());
 }
 
 bool ScriptDriver::run_next() {
     if (next_action_ == pending_.size()) {
         pending_.clear();
         next_action_ = 0;
-        if (step_ == script_.steps.size()) {
+        if (!has_next_) {
             core::post_quit_to_every_queue();
             return true;
         }
-        pending_ = actions_of(script_.steps[step_++]);
+        step_ = std::move(next_);
+        read_ahead();
+        pending_ = actions_of(step_);
         if (pending_.empty()) return true;  // type ""
     }
-    if (run(pending_[next_action_], script_.steps[step_ - 1])) ++next_action_;
+    if (run(pending_[next_action_], step_)) ++next_action_;
     return true;
 }
 
@@ -176,15 +182,14 @@ bool ScriptDriver::run_wait(std::uint32_t ms) {
 }
 
 void ScriptDriver::fail(const Step& step, const std::string& what) const {
-    exit_with("PM_SCRIPT " + script_.name + ":" + std::to_string(step.line) + ": " + what);
+    exit_with("PM_SCRIPT " + reader_.name() + ":" + std::to_string(step.line) + ": " + what);
 }
 
 void start_script_driver(const core::Display& display) {
     const char* path = std::getenv("PM_SCRIPT");
     if (path == nullptr || *path == '\0') return;
-    ParseResult loaded = load_script_for(display, path);
-    if (!loaded.ok()) exit_with(loaded.error);
-    auto driver = std::make_shared<ScriptDriver>(std::move(loaded.script));
+    if (const std::string error = check_script_for(display, path); !error.empty()) exit_with(error);
+    auto driver = std::make_shared<ScriptDriver>(path);
     core::set_idle_handler([driver] { return driver->run_next(); });
 }
 

@@ -3,13 +3,14 @@
 //
 // WinInitialize starts it, on the display's thread, once the display is attached; it reads and
 // checks the whole script first and ends the process with exit code 2 on any error, before
-// anything runs. Then it is the idle handler (core/idle.h): each call runs one action (a step
-// is one action or, for clicks and keys, several, each pressed or released in its own turn so
-// the program answers one before the next comes, as it would for a user); a `wait` advances the
-// virtual clock to each timer deadline on the way in turn, so everything due runs in order.
-// After the last step every call posts WM_QUIT to every queue, until the process ends. A `shot`
-// or `dump` that cannot be written ends the process with exit code 2 and a message naming the
-// line. Everything here runs on the display's thread.
+// anything runs; then it reads the script again a step at a time as the steps run (a file
+// changed in between to something wrong ends the process there, with exit code 2 too). Then it is the idle
+// handler (core/idle.h): each call runs one action (a step is one action or, for clicks and keys, several,
+// each pressed or released in its own turn so the program answers one before the next comes, as it would for
+// a user); a `wait` advances the virtual clock to each timer deadline on the way in turn, so everything due
+// runs in order. After the last step every call posts WM_QUIT to every queue, until the process ends. A
+// `shot` or `dump` that cannot be written ends the process with exit code 2 and a message naming the line.
+// Everything here runs on the display's thread.
 #pragma once
 
 #include <cstddef>
@@ -46,27 +47,32 @@ struct Action {
 // a text each character's key pressed and released.
 std::vector<Action> actions_of(const Step& step);
 
-// The script PM_SCRIPT names, read and checked for the display it would run on: a script on any
-// other than the headless display is an error too.
-ParseResult load_script_for(const core::Display& display, const std::string& path);
+// The script PM_SCRIPT names, checked for the display it would run on: the first error (a script
+// on any other than the headless display is one too), or empty.
+std::string check_script_for(const core::Display& display, const std::string& path);
 
 class ScriptDriver {
   public:
-    explicit ScriptDriver(Script script) : script_(std::move(script)) {}
+    // Runs the script file at path, which check_script has found good.
+    explicit ScriptDriver(const std::string& path);
 
     // One idle turn: the next action, or WM_QUIT to every queue once all have run. True: the
     // program may have something to do.
     bool run_next();
-    bool finished() const { return step_ == script_.steps.size() && next_action_ == pending_.size(); }
+    bool finished() const { return !has_next_ && next_action_ == pending_.size(); }
 
   private:
     // Runs an action; false while it is not done (a wait that has further to go).
     bool run(const Action& action, const Step& step);
     bool run_wait(std::uint32_t ms);
+    // Reads the step after the current one, so that the driver knows when it has run the last.
+    void read_ahead();
     [[noreturn]] void fail(const Step& step, const std::string& what) const;
 
-    Script script_;
-    std::size_t step_ = 0;         // the next step to expand
+    ScriptReader reader_;
+    Step step_;  // the step being run
+    Step next_;  // the step after it, if has_next_
+    bool has_next_ = false;
     std::vector<Action> pending_;  // the current step's actions still to run
     std::size_t next_action_ = 0;
     std::optional<core::Nanoseconds> wait_until_;

@@ -409,39 +409,83 @@ class ScriptFile : public ::testing::Test {
     std::vector<std::string> files_;
 };
 
-TEST_F(ScriptFile, ReadsAFileAndNamesItInErrors) {
-    const std::string good = write("good.pm", "move 5 6\nclick 1\n");
-    const auto read = pm::automation::read_script(good);
-    ASSERT_TRUE(read.ok()) << read.error;
-    EXPECT_EQ(read.script.name, good);
-    ASSERT_EQ(read.script.steps.size(), 2u);
-    EXPECT_EQ(read.script.steps[1].kind, StepKind::click);
-
-    const std::string bad = write("bad.pm", "move 5 6\nclick 1\nwait forever\n");
-    EXPECT_EQ(pm::automation::read_script(bad).error,
-              "PM_SCRIPT " + bad + ":3: wait: \"forever\" is not a whole number");
+// Every step of a file, as a reader gives them; the reader's error after the last.
+std::vector<Step> steps_of(const std::string& path, std::string& error) {
+    pm::automation::ScriptReader reader(path);
+    std::vector<Step> steps;
+    for (Step step; reader.next(step);) steps.push_back(step);
+    error = reader.error();
+    return steps;
 }
 
-TEST_F(ScriptFile, MissingUnreadableAndHugeFilesAreErrors) {
+TEST_F(ScriptFile, ReadsAFileAndNamesItInErrors) {
+    const std::string good = write("good.pm", "move 5 6\nclick 1\n");
+    std::string error;
+    const std::vector<Step> steps = steps_of(good, error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].kind, StepKind::click);
+    EXPECT_EQ(pm::automation::check_script(good), "");
+
+    const std::string bad = write("bad.pm", "move 5 6\nclick 1\nwait forever\n");
+    const std::string expected = "PM_SCRIPT " + bad + ":3: wait: \"forever\" is not a whole number";
+    EXPECT_EQ(pm::automation::check_script(bad), expected);
+    EXPECT_EQ(steps_of(bad, error).size(), 2u);
+    EXPECT_EQ(error, expected);
+}
+
+TEST_F(ScriptFile, MissingAndUnreadableFilesAreErrors) {
     const std::string missing = dir_ + "/missing.pm";
-    EXPECT_EQ(pm::automation::read_script(missing).error,
+    EXPECT_EQ(pm::automation::check_script(missing),
               "PM_SCRIPT " + missing + ": cannot open the script: No such file or directory");
-    EXPECT_EQ(pm::automation::read_script(dir_).error,
+    EXPECT_EQ(pm::automation::check_script(dir_),
               "PM_SCRIPT " + dir_ + ": cannot read the script: Is a directory");
-    const std::string huge = write("huge.pm", std::string(pm::automation::kMaxScriptBytes + 1, '\n'));
-    const auto read = pm::automation::read_script(huge);
-    EXPECT_EQ(read.error, "PM_SCRIPT " + huge + ": the script is larger than 16 MiB");
-    EXPECT_TRUE(read.script.steps.empty());
+}
+
+// The reader takes a file through a buffer of its own: the longest line allowed, and one byte
+// more, wherever they fall against the buffer's edges, read as a whole file read at once does.
+TEST_F(ScriptFile, LinesAcrossTheReadersBufferReadAsInOnePiece) {
+    const std::string longest = "move 1 2 #" + std::string(pm::automation::kMaxLineBytes - 10, '#');
+    for (const std::size_t before : {0u, 1u, 60000u, 65535u - 4096u, 65530u, 65536u, 131071u}) {
+        for (const std::string& line : {longest, longest + "#", longest + "\r"}) {
+            const std::string text = std::string(before, '\n') + line + "\nclick 1\r\nwait 5";
+            const std::string path = write("edge.pm", text);
+            const auto whole = parse_script(text, path);
+            std::string error;
+            const std::vector<Step> steps = steps_of(path, error);
+            EXPECT_EQ(error, whole.error) << before << " lines before one of " << line.size() << " bytes";
+            EXPECT_EQ(error.empty() ? steps : std::vector<Step>(), whole.script.steps) << before;
+        }
+    }
+}
+
+// A script longer than the reader's buffer many times over (here 18 MB) is read to its end, and
+// only an error stops it.
+TEST_F(ScriptFile, AScriptOfAnyLengthIsReadToItsEnd) {
+    constexpr int kMoves = 2000000;
+    std::string text;
+    for (int i = 0; i < kMoves; ++i) text += "move 1 2\n";
+    const std::string path = write("long.pm", text + "click 3\n");
+    EXPECT_EQ(pm::automation::check_script(path), "");
+    std::string error;
+    const std::vector<Step> steps = steps_of(path, error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(steps.size(), kMoves + 1u);
+    EXPECT_EQ(steps.back().kind, StepKind::click);
+    EXPECT_EQ(steps.back().line, kMoves + 1);
+
+    const std::string bad = write("long_bad.pm", text + "click 4\n");
+    EXPECT_TRUE(pm::automation::check_script(bad).starts_with("PM_SCRIPT " + bad + ":" +
+                                                              std::to_string(kMoves + 1) + ": click"))
+        << pm::automation::check_script(bad);
 }
 
 TEST_F(ScriptFile, ScriptsRunOnlyOnTheHeadlessDisplay) {
     const std::string good = write("good.pm", "click 1\n");
-    const auto refused = pm::automation::load_script_for(HostDisplay(), good);
-    EXPECT_EQ(refused.error,
+    EXPECT_EQ(pm::automation::check_script_for(HostDisplay(), good),
               "PM_SCRIPT " + good +
                   ": scripts run only on the headless display (PM_DISPLAY=headless), not on the sdl "
                   "display");
-    EXPECT_TRUE(refused.script.steps.empty());
 }
 
 MRESULT timer_window_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -469,9 +513,12 @@ TEST_F(ScriptWait, StepsTheClockToEachTimerDeadlineOnTheWay) {
         const HWND window = create_window(HWND_DESKTOP, "ScriptWaitTest");
         ASSERT_NE(WinStartTimer(hab, window, 1, 300), 0u);
         ASSERT_NE(WinStartTimer(hab, window, 2, 700), 0u);
-        auto parsed = parse_script("wait 1000\n", "t.pm");
-        ASSERT_TRUE(parsed.ok()) << parsed.error;
-        pm::automation::ScriptDriver driver(std::move(parsed.script));
+        char path[] = "/tmp/script_wait.XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "wait 1000\n", 10), 10);
+        close(fd);
+        pm::automation::ScriptDriver driver(path);
         const auto start = Clock::now();
         std::vector<std::int64_t> turns;
         for (int turn = 0; turn < 20 && !driver.finished(); ++turn) {
@@ -484,6 +531,7 @@ TEST_F(ScriptWait, StepsTheClockToEachTimerDeadlineOnTheWay) {
         }
         EXPECT_EQ(turns, c.clock_at_turn) << (c.take_timers ? "taking timers" : "leaving timers due");
         WinDestroyWindow(window);
+        std::remove(path);
     }
 }
 
