@@ -1,7 +1,9 @@
-// A long random run over the program: 200,000 pointer moves, presses, clicks, keys and waits from
-// a fixed seed, with a dump every 10,000 steps. The program must still be running at the end (the
-// last dump is there), end with exit code 0 once the script is done (in the sanitizer build any
-// leak fails that exit), and hold as much memory at each dump after the warm-up as it held then.
+// A long random run over the program: pointer moves, presses, clicks, keys and waits from a fixed
+// seed, 200,000 of them or as many as NELK_SOAK_STEPS says (a multiple of 10,000, at least 30,000),
+// with a dump every 10,000 steps. The program must still be running at the end (the last dump is
+// there), end with exit code 0 once the script is done (in the sanitizer build any leak fails that
+// exit), and hold as much memory at each dump after the warm-up as it held then, once what its
+// top-level windows' backing surfaces take is set aside.
 //
 // The steps keep away from every way out of the program: F3 and Alt+F4 are never pressed; no
 // press lands on the "Exit" button or on the main frame outside its client (title bar, system
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,15 +32,22 @@ namespace {
 
 using namespace nelk_test;
 
-constexpr int kSteps = 200000;
+constexpr int kDefaultSteps = 200000;
 constexpr int kDumpEvery = 10000;
 constexpr int kWarmUpSteps = 20000;
-// The warm-up value is the most memory held at a dump of the warm-up, and no later dump may hold
-// more than this above it. A leak of 16 bytes a step would add 16 * (200,000 - 20,000) = 2.9 MB
-// by the end and pass the bound after 32,768 leaking steps. What the program holds for a while
-// (a help window or the "Text" dialog open at one dump and not at another) moves it by less.
-// Holding less than at the warm-up is no leak and is not bounded.
+// The memory counted at a dump is what the allocator has handed out less what the top-level
+// windows' backing surfaces take: a surface is as large as its window (4 bytes a pixel, at most
+// 4096 pixels each way), so a help window sized to 2049 x 1396 holds 11.4 MB in its surface
+// without leaking anything. The warm-up value is the most counted at a dump of the
+// warm-up, and no later dump may count more than this above it. A leak of 16 bytes a step would
+// add 16 * (200,000 - 20,000) = 2.9 MB by the end and pass the bound after 32,768 leaking steps.
+// What the program holds for a while (a help window or the "Text" dialog open at one dump and
+// not at another) moves it by less. Counting less than at the warm-up is no leak and is not bounded.
 constexpr std::int64_t kMemoryBound = 512 * 1024;
+constexpr int kMaxSurfaceSide = 4096;
+// A run of 200,000 steps takes seconds (a quarter of a minute under the sanitizers); the program
+// is given ten minutes for each 200,000 before it is taken to have hung.
+constexpr int kSecondsPer200000Steps = 600;
 constexpr std::uint32_t kSeed = 20261222;
 
 // Where the main window lies, from a first run's dump.
@@ -216,6 +226,31 @@ class SoakScript {
     static std::string dump_name(int step) { return "soak-" + std::to_string(step) + ".json"; }
 };
 
+// NELK_SOAK_STEPS, or the default; 0 when it is no multiple of kDumpEvery with dumps past the warm-up.
+int soak_steps() {
+    const char* text = std::getenv("NELK_SOAK_STEPS");
+    if (text == nullptr || *text == '\0') return kDefaultSteps;
+    char* end = nullptr;
+    const long steps = std::strtol(text, &end, 10);
+    if (*end != '\0' || steps % kDumpEvery != 0 || steps <= kWarmUpSteps || steps > 100000000) return 0;
+    return static_cast<int>(steps);
+}
+
+// The bytes the top-level windows' backing surfaces take, from a dump's windows and their sizes.
+std::int64_t surface_bytes(const JsonValue& dump) {
+    std::int64_t bytes = 0;
+    if (const JsonValue* windows = dump.find("windows")) {
+        for (const JsonValue& window : windows->array) {
+            if (number_of(window, "parent") != HWND_DESKTOP) continue;
+            const Rect rect = rect_of(window);
+            if (rect.cx <= 0 || rect.cy <= 0) continue;
+            bytes += std::int64_t{4} * std::min<std::int64_t>(rect.cx, kMaxSurfaceSide) *
+                     std::min<std::int64_t>(rect.cy, kMaxSurfaceSide);
+        }
+    }
+    return bytes;
+}
+
 class NelkSoak : public NelkFolder {
   protected:
     // The main window's layout, and that Alt+F9 then Alt+F5 gives it back where it was.
@@ -250,7 +285,9 @@ class NelkSoak : public NelkFolder {
     }
 };
 
-TEST_F(NelkSoak, TwoHundredThousandRandomStepsNeitherEndNorGrowIt) {
+TEST_F(NelkSoak, ManyRandomStepsNeitherEndNorGrowIt) {
+    const int kSteps = soak_steps();
+    ASSERT_GT(kSteps, 0) << "NELK_SOAK_STEPS is a multiple of " << kDumpEvery << " above " << kWarmUpSteps;
     const Layout layout = learn_layout();
     ASSERT_FALSE(HasFailure());
     ASSERT_GT(layout.exit_button.cx, 0);
@@ -264,7 +301,8 @@ TEST_F(NelkSoak, TwoHundredThousandRandomStepsNeitherEndNorGrowIt) {
     EXPECT_EQ(SoakScript(layout, kSeed).generate(kSteps), script);
 
     const auto started = std::chrono::steady_clock::now();
-    const Outcome nelk = run(script, std::chrono::seconds(600));
+    const Outcome nelk =
+        run(script, std::chrono::seconds(kSecondsPer200000Steps * ((kSteps + 199999) / 200000)));
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("seconds", static_cast<int>(seconds));
@@ -286,19 +324,22 @@ TEST_F(NelkSoak, TwoHundredThousandRandomStepsNeitherEndNorGrowIt) {
         const std::optional<JsonValue> state = dump(SoakScript::dump_name(i * kDumpEvery));
         ASSERT_TRUE(state) << "unreadable dump at step " << i * kDumpEvery;
         EXPECT_NE(main_frame(*state), nullptr) << "no main window at step " << i * kDumpEvery;
-        const std::int64_t memory = number_of(*state, "memory");
-        ASSERT_GT(memory, 0) << "no memory figure at step " << i * kDumpEvery;
-        figures += " " + std::to_string(memory);
+        const std::int64_t held = number_of(*state, "memory");
+        ASSERT_GT(held, 0) << "no memory figure at step " << i * kDumpEvery;
+        const std::int64_t surfaces = surface_bytes(*state);
+        const std::int64_t memory = held - surfaces;
+        figures += " " + std::to_string(held) + "/" + std::to_string(surfaces);
         if (i * kDumpEvery <= kWarmUpSteps) {
             warm = std::max(warm, memory);
         } else {
-            EXPECT_LE(memory - warm, kMemoryBound) << "memory grew by step " << i * kDumpEvery << " from "
-                                                   << warm << " to " << memory << " bytes";
+            EXPECT_LE(memory - warm, kMemoryBound)
+                << "memory grew by step " << i * kDumpEvery << " from " << warm << " to " << memory
+                << " bytes (" << held << " held, " << surfaces << " in the windows' surfaces)";
         }
     }
     ASSERT_GE(warm, 0);
-    std::printf("soak: %d steps in %lld s; memory at each dump (bytes):%s\n", generator.steps(),
-                static_cast<long long>(seconds), figures.c_str());
+    std::printf("soak: %d steps in %lld s; memory held / in the windows' surfaces at each dump (bytes):%s\n",
+                generator.steps(), static_cast<long long>(seconds), figures.c_str());
 }
 
 }  // namespace
