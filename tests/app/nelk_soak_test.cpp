@@ -15,8 +15,11 @@
 // the first run found it. The main window's push buttons take the default emphasis when the
 // keyboard walks onto them, and keep it when a click moves the focus on, so Enter in the main
 // window may push "Exit": Enter comes only right after Alt+d, which gives the emphasis to
-// "Dialog" (and opens the "Text" dialog, where Enter goes then). Space comes only right after a
-// click on the entry field, so it never reaches a focused "Exit". The letters e, c and x
+// "Dialog" (and opens the "Text" dialog, where Enter goes then). Space comes only right after two
+// clicks on the entry field, so it never reaches a focused "Exit": one click is not enough, for a
+// press soon after another at the same place is a double click and no press, and a double click
+// gives the field no focus (keys since the first click may have moved the focus on to "Exit");
+// of two clicks, one is a press. The letters e, c and x
 // (the mnemonics of "Exit", Close and Maximize) never come at all.
 #include <algorithm>
 #include <cstdint>
@@ -177,6 +180,7 @@ class SoakScript {
                 // Space for the entry field (or the dialog or a help window on top).
                 step("move " + std::to_string(layout_.entry_field.centre_x()) + " " +
                      std::to_string(layout_.entry_field.centre_y()));
+                step("click 1");
                 step("click 1");
                 step("key Space");
             } else {
