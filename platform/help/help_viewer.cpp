@@ -34,7 +34,10 @@ void show(ViewerState& state, const Shown& shown) {
 }  // namespace
 
 void show_page(ViewerState& state, Shown next) {
-    if (state.has_page && !state.shown.same_page(next)) state.back.push_back(state.shown);
+    if (state.has_page && !state.shown.same_page(next)) {
+        if (state.back.size() == kMaxBack) state.back.erase(state.back.begin());
+        state.back.push_back(state.shown);
+    }
     show(state, next);
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -99,6 +100,10 @@ constexpr USHORT kPreviousId = 1;
 constexpr USHORT kContentsId = 2;
 constexpr USHORT kIndexId = 3;
 
+// How many pages the way back keeps: past that, each page shown forgets the oldest, so that a
+// viewer kept open however long holds no more.
+constexpr std::size_t kMaxBack = 100;
+
 // A page shown, as it is kept on the way back: where it was scrolled to and the link selected.
 struct Shown {
     Page page = Page::panel;
@@ -123,7 +128,7 @@ struct ViewerState {
     HWND relative = NULLHANDLE;     // centred over this window rather than the screen
     bool has_page = false;          // false until a page is shown, and again once dismissed
     Shown shown;
-    std::vector<Shown> back;  // the pages to go back to, the last one first
+    std::vector<Shown> back;  // the pages to go back to, the last one at the end; kMaxBack at most
     PageText text;
     Layout layout;
 };

@@ -394,6 +394,19 @@ TEST_F(HelpViewerTest, PreviousEscAndBackspaceWalkBackThenEscDismisses) {
     EXPECT_FALSE(viewer->previous()) << "the pages were forgotten";
 }
 
+// A viewer kept open keeps the last kMaxBack pages on its way back, however many it has shown.
+TEST_F(HelpViewerTest, TheWayBackKeepsTheLastPagesOnly) {
+    const std::uint16_t ids[] = {kPrinting, kPaper, kSettings, kColours};
+    constexpr std::size_t kShown = pm::help::kMaxBack + 50;
+    for (std::size_t n = 0; n < kShown; ++n) ASSERT_TRUE(viewer->show_panel(ids[n % 4]));
+    std::size_t back = 0;
+    for (std::size_t n = kShown - 1; viewer->previous(); ++back) {
+        --n;
+        ASSERT_EQ(viewer->panel_id(), ids[n % 4]) << back + 1 << " pages back";
+    }
+    EXPECT_EQ(back, pm::help::kMaxBack);
+}
+
 TEST_F(HelpViewerTest, CloseHidesWithoutEndingTheMessageLoop) {
     const std::function<void(HWND)> closes[] = {
         [](HWND frame) {
