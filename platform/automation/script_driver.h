@@ -3,14 +3,14 @@
 //
 // WinInitialize starts it, on the display's thread, once the display is attached; it reads and
 // checks the whole script first and ends the process with exit code 2 on any error, before
-// anything runs; then it reads the script again a step at a time as the steps run (a file
-// changed in between to something wrong ends the process there, with exit code 2 too). Then it is the idle
-// handler (core/idle.h): each call runs one action (a step is one action or, for clicks and keys, several,
-// each pressed or released in its own turn so the program answers one before the next comes, as it would for
-// a user); a `wait` advances the virtual clock to each timer deadline on the way in turn, so everything due
-// runs in order. After the last step every call posts WM_QUIT to every queue, until the process ends. A
-// `shot` or `dump` that cannot be written ends the process with exit code 2 and a message naming the line.
-// Everything here runs on the display's thread.
+// anything runs. Then it is the idle handler (core/idle.h), reading the script again a step ahead
+// of the one it runs (a file changed in between into a wrong one ends the process with exit code
+// 2 there). Each call runs one action (a step is one action or, for clicks and keys, several,
+// each pressed or released in its own turn so the program answers one before the next comes, as
+// it would for a user); a `wait` advances the virtual clock to each timer deadline on the way in
+// turn, so everything due runs in order. After the last step every call posts WM_QUIT to every
+// queue, until the process ends. A `shot` or `dump` that cannot be written ends the process with
+// exit code 2 and a message naming the line. Everything here runs on the display's thread.
 #pragma once
 
 #include <cstddef>
