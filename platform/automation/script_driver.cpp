@@ -38,6 +38,12 @@ Action button_action(Action::Kind kind, int button) {
     std::_Exit(2);
 }
 
+// PM_SCRIPT, or nullptr when it is unset or empty.
+const char* script_path() {
+    const char* path = std::getenv("PM_SCRIPT");
+    return path != nullptr && *path != '\0' ? path : nullptr;
+}
+
 // The help instance serving the active window, if any, reports the error on its own thread, as
 // if it had met it (help/help_instances.h).
 void report_help_error(ULONG code) {
@@ -186,11 +192,16 @@ void ScriptDriver::fail(const Step& step, const std::string& what) const {
 }
 
 void start_script_driver(const core::Display& display) {
-    const char* path = std::getenv("PM_SCRIPT");
-    if (path == nullptr || *path == '\0') return;
+    const char* path = script_path();
+    if (path == nullptr) return;
     if (const std::string error = check_script_for(display, path); !error.empty()) exit_with(error);
     auto driver = std::make_shared<ScriptDriver>(path);
     core::set_idle_handler([driver] { return driver->run_next(); });
+}
+
+void refuse_script(const std::string& reason) {
+    if (const char* path = script_path())
+        exit_with("PM_SCRIPT " + std::string(path) + ": not run: " + reason);
 }
 
 }  // namespace pm::automation

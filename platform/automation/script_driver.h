@@ -81,5 +81,8 @@ class ScriptDriver {
 // If PM_SCRIPT is set and not empty: loads it (exit code 2 on an error) and makes a driver the
 // idle handler. Called by WinInitialize on the display's thread.
 void start_script_driver(const core::Display& display);
+// If PM_SCRIPT is set and not empty: ends the process with exit code 2, saying that the script
+// was not run and why (no display could be opened). Else does nothing.
+void refuse_script(const std::string& reason);
 
 }  // namespace pm::automation

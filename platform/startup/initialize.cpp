@@ -5,7 +5,8 @@
 // thread, which then serves it (composes, presents, handles host events) whenever it waits for
 // messages; the headless display brings the virtual clock and, with PM_SCRIPT, the script
 // driver. The predefined window classes are registered with the first anchor block. Without a
-// display every WinInitialize fails, after one line on standard error that says why.
+// display every WinInitialize fails, after one line on standard error that says why; with
+// PM_SCRIPT set that line says the script was not run, and the process ends with exit code 2.
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -47,6 +48,7 @@ bool bring_up_display() {
         std::string error;
         auto display = pm::display::open_display(error);
         if (display == nullptr) {
+            pm::automation::refuse_script(error);
             std::fprintf(stderr, "%s\n", error.c_str());
             return;
         }

@@ -351,6 +351,46 @@ TEST_F(NelkStartup, WithHelpLibraryShowsMainWindowAtOnce) {
     EXPECT_EQ(help->array.size(), 1u);
 }
 
+// Without a display nothing runs: a script that was asked for is a failure (exit code 2, with
+// why it was not run); the program alone ends with 0 after saying why it had no display.
+TEST_F(NelkStartup, WithoutADisplayAScriptFailsAndTheProgramAloneEndsWithZero) {
+    const struct {
+        const char* display;  // the PM_DISPLAY setting, or nullptr for none
+        std::string reason;
+    } cases[] = {
+        {"PM_DISPLAY=bogus", "PM_DISPLAY=bogus: unknown display; use PM_DISPLAY=sdl or PM_DISPLAY=headless"},
+        {"PM_DISPLAY=Headless",
+         "PM_DISPLAY=Headless: unknown display; use PM_DISPLAY=sdl or PM_DISPLAY=headless"},
+        {"PM_DISPLAY=sdl",
+         "PM_DISPLAY=sdl: cannot open an SDL2 window: DISPLAY and WAYLAND_DISPLAY are unset"},
+        {nullptr, "no display reachable: set DISPLAY for a window, or PM_DISPLAY=headless"},
+    };
+    const std::string script = path("script.pm").string();
+    std::ofstream(script, std::ios::binary) << "dump ran.json\n";
+    const std::string err = path("err.txt").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display != nullptr ? c.display : "PM_DISPLAY unset");
+        std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+        no_display.push_back(c.display != nullptr ? c.display : "PM_DISPLAY");
+
+        std::vector<std::string> scripted = no_display;
+        scripted.push_back("PM_SCRIPT=" + script);
+        const test_support::ScriptedRun with_script = test_support::run_with_environment(
+            path("nelk").string(), {}, scripted, "/dev/null", err, dir_.string());
+        ASSERT_TRUE(with_script.ended_by_itself);
+        EXPECT_EQ(with_script.exit_code, 2);
+        EXPECT_EQ(read_text(err), "PM_SCRIPT " + script + ": not run: " + c.reason + "\n");
+        EXPECT_FALSE(fs::exists(path("ran.json")));
+
+        no_display.push_back("PM_SCRIPT");
+        const test_support::ScriptedRun alone = test_support::run_with_environment(
+            path("nelk").string(), {}, no_display, "/dev/null", err, dir_.string());
+        ASSERT_TRUE(alone.ended_by_itself);
+        EXPECT_EQ(alone.exit_code, 0);
+        EXPECT_EQ(read_text(err), c.reason + "\n");
+    }
+}
+
 TEST_F(NelkStartup, F3EndsProgram) { expect_steps_end_program("key F3\n"); }
 
 // The action bar with Alt, its "~File" pull-down, then its "~Exit" item by mnemonic.

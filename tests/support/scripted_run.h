@@ -2,6 +2,7 @@
 // environment with PM_DISPLAY=headless and PM_SCRIPT=script in place of any of its own, standard
 // output and error into files, in a working folder of the caller's choice. A program that has not
 // ended after a minute (or the limit the caller gives) is killed (sanitizer builds take far less).
+// run_with_environment does the same with other changes to the environment.
 #pragma once
 
 #include <fcntl.h>
@@ -11,9 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -26,17 +29,30 @@ struct ScriptedRun {
     int exit_code = -1;  // the exit status, or minus the signal that ended it
 };
 
-// folder empty: the caller's own. out or err "/dev/null" to drop them.
-inline ScriptedRun run_under_script(const std::string& program, std::vector<std::string> args,
-                                    const std::string& script, const std::string& out, const std::string& err,
-                                    const std::string& folder = "",
-                                    std::chrono::seconds limit = std::chrono::seconds(60)) {
-    std::vector<std::string> env_strings = {"PM_DISPLAY=headless", "PM_SCRIPT=" + script};
-    for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "PM_DISPLAY=", 11) != 0 && std::strncmp(*e, "PM_SCRIPT=", 10) != 0) {
-            env_strings.emplace_back(*e);
-        }
+// The caller's environment with each change made: "NAME=value" sets NAME, "NAME" removes it.
+inline std::vector<std::string> changed_environment(const std::vector<std::string>& changes) {
+    std::vector<std::string> env_strings;
+    for (const std::string& change : changes) {
+        if (change.find('=') != std::string::npos) env_strings.push_back(change);
     }
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const std::string_view name = entry.substr(0, entry.find('='));
+        const bool changed = std::any_of(changes.begin(), changes.end(), [&](const std::string& change) {
+            return std::string_view(change).substr(0, change.find('=')) == name;
+        });
+        if (!changed) env_strings.emplace_back(entry);
+    }
+    return env_strings;
+}
+
+// changes as for changed_environment; folder empty: the caller's own. out or err "/dev/null" to
+// drop them.
+inline ScriptedRun run_with_environment(const std::string& program, std::vector<std::string> args,
+                                        const std::vector<std::string>& changes, const std::string& out,
+                                        const std::string& err, const std::string& folder = "",
+                                        std::chrono::seconds limit = std::chrono::seconds(60)) {
+    std::vector<std::string> env_strings = changed_environment(changes);
     std::vector<char*> env;
     for (std::string& s : env_strings) env.push_back(s.data());
     env.push_back(nullptr);
@@ -71,6 +87,14 @@ inline ScriptedRun run_under_script(const std::string& program, std::vector<std:
     run.ended_by_itself = true;
     run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     return run;
+}
+
+inline ScriptedRun run_under_script(const std::string& program, std::vector<std::string> args,
+                                    const std::string& script, const std::string& out, const std::string& err,
+                                    const std::string& folder = "",
+                                    std::chrono::seconds limit = std::chrono::seconds(60)) {
+    return run_with_environment(program, std::move(args), {"PM_DISPLAY=headless", "PM_SCRIPT=" + script}, out,
+                                err, folder, limit);
 }
 
 }  // namespace test_support
