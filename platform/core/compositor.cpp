@@ -23,7 +23,7 @@ void Compositor::attach(std::unique_ptr<Display> display, ThreadState& thread) {
     height_ = display->height();
     screen_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_));
     display_ = std::move(display);
-    thread_ = &thread;
+    thread_ = thread.shared_from_this();
     thread.host_fd = display_->event_fd();
     std::lock_guard guard(lock_);
     damaged_ = Region(pixman_box32_t{0, 0, width_, height_});
@@ -34,7 +34,7 @@ void Compositor::damage(const Region& pixels) {
         std::lock_guard guard(lock_);
         damaged_.unite(pixels);
     }
-    if (thread_ != nullptr && thread_ != current_thread_if_any()) {
+    if (thread_ != nullptr && thread_.get() != current_thread_if_any()) {
         std::lock_guard guard(thread_->lock);
         thread_->signal_if_sleeping();
     }

@@ -27,7 +27,7 @@ class Compositor {
     // Attaches the display and the thread that serves it; the screen takes the display's size.
     void attach(std::unique_ptr<Display> display, ThreadState& thread);
     Display* display() const { return display_.get(); }
-    ThreadState* display_thread() const { return thread_; }
+    ThreadState* display_thread() const { return thread_.get(); }
     LONG width() const { return width_; }
     LONG height() const { return height_; }
 
@@ -43,7 +43,7 @@ class Compositor {
     Compositor();
 
     std::unique_ptr<Display> display_;
-    ThreadState* thread_ = nullptr;
+    std::shared_ptr<ThreadState> thread_;  // kept for the life of the process
     LONG width_ = 1024;
     LONG height_ = 768;
     std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> screen_;

@@ -133,6 +133,8 @@ QMSG make_message(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 extern "C" HMQ WinCreateMsgQueue(HAB hab, LONG cmsg) {
     if (!is_own_anchor(hab) || cmsg < 0 || static_cast<std::size_t>(cmsg) > kMaxQueueSize) return NULLHANDLE;
     ThreadState& self = current_thread();
+    // The queue's thread waits for messages on its wake descriptor.
+    if (!self.open_wake()) return NULLHANDLE;
     std::lock_guard guard(wm_lock());
     if (self.queue != nullptr) return NULLHANDLE;  // one queue a thread
     const std::size_t capacity = cmsg == 0 ? kDefaultQueueSize : static_cast<std::size_t>(cmsg);

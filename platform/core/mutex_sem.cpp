@@ -161,6 +161,8 @@ extern "C" ULONG WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout) {
     const SemRef sem = find(hmtx);
     if (!sem) return ERROR_INVALID_HANDLE;
     ThreadState& self = current_thread();
+    // A thread without its wake descriptor cannot wait: a busy semaphore times out at once.
+    const bool can_wait = self.open_wake();
     const auto deadline = deadline_after(ulTimeout);
     bool owner_died = false;
     const auto stop_waiting = [&] { std::erase(sem->waiting, &self); };
@@ -169,7 +171,7 @@ extern "C" ULONG WinRequestMutexSem(HMTX hmtx, ULONG ulTimeout) {
         {
             std::lock_guard guard(sem->lock);
             const Take take = try_take(*sem, self, owner_died);
-            const bool expired = deadline && std::chrono::steady_clock::now() >= *deadline;
+            const bool expired = !can_wait || (deadline && std::chrono::steady_clock::now() >= *deadline);
             if (take != Take::busy || expired) {
                 stop_waiting();
                 return result_of(take, owner_died);

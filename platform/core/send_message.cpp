@@ -38,6 +38,8 @@ MRESULT run(ThreadState& self, const SentMessage& message) {
 
 MRESULT send_to_thread(ThreadState& receiver, SentMessage& message) {
     ThreadState& self = current_thread();
+    // A thread that cannot wait for the answer does not send.
+    if (!self.open_wake()) return nullptr;
     message.sender = &self;
     {
         std::lock_guard guard(receiver.lock);
@@ -92,14 +94,14 @@ extern "C" MRESULT WinSendMsg(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         guard.unlock();
         return call_window_proc(*window, msg, mp1, mp2);
     }
-    ThreadState& receiver = *window->thread;
+    const ThreadRef receiver = window->thread->shared_from_this();
     guard.unlock();
     SentMessage message;
     message.hwnd = hwnd;
     message.msg = msg;
     message.mp1 = mp1;
     message.mp2 = mp2;
-    return send_to_thread(receiver, message);
+    return send_to_thread(*receiver, message);
 }
 
 extern "C" MRESULT WinSendDlgItemMsg(HWND hwndDlg, ULONG idItem, ULONG msg, MPARAM mp1, MPARAM mp2) {

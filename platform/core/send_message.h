@@ -27,7 +27,8 @@ struct SentMessage {
     SentMessage* next = nullptr;
 };
 
-// Hands message to receiver and waits for its answer; 0 when the receiver has ended.
+// Hands message to receiver and waits for its answer; 0 when the receiver has ended, or when
+// the caller cannot wait (no wake descriptor). The caller holds receiver (a ThreadRef).
 MRESULT send_to_thread(ThreadState& receiver, SentMessage& message);
 // Runs every message other threads have sent to the calling thread.
 void run_sent_messages(ThreadState& self);

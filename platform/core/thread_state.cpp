@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "core/message_queue.h"
 #include "core/mutex_sem.h"
@@ -18,9 +18,10 @@ namespace pm::core {
 
 namespace {
 
+// The states of the threads that have not ended.
 struct Registry {
     std::mutex lock;
-    std::deque<std::unique_ptr<ThreadState>> threads;
+    std::vector<ThreadState*> threads;
 };
 
 Registry& registry() {
@@ -32,12 +33,12 @@ std::atomic<TID> g_next_tid{2};
 
 thread_local ThreadState* t_state = nullptr;
 
-// Ends the thread's part in the window system when the thread ends.
+// Holds the thread's state and ends its part in the window system when the thread ends.
 struct ThreadExit {
-    bool armed = false;
+    ThreadRef state;
     ~ThreadExit() {
-        if (!armed || t_state == nullptr) return;
-        ThreadState& self = *t_state;
+        if (state == nullptr) return;
+        ThreadState& self = *state;
         destroy_thread_queue(self);
         abandon_mutexes(self);
         {
@@ -45,7 +46,14 @@ struct ThreadExit {
             self.alive = false;
         }
         fail_sent_messages(self);
+        {
+            Registry& r = registry();
+            std::lock_guard guard(r.lock);
+            std::erase(r.threads, &self);
+        }
         t_state = nullptr;
+        // The state and its descriptor go now, or when the last sender still holding it lets go.
+        state.reset();
     }
 };
 thread_local ThreadExit t_exit;
@@ -53,17 +61,21 @@ thread_local ThreadExit t_exit;
 }  // namespace
 
 ThreadState::ThreadState() {
-    os_tid = gettid();
     // The process's first thread is thread 1, as the API numbers them.
-    tid = os_tid == getpid() ? 1 : g_next_tid.fetch_add(1, std::memory_order_relaxed);
+    tid = gettid() == getpid() ? 1 : g_next_tid.fetch_add(1, std::memory_order_relaxed);
     tib2.tib2_ultid = tid;
     tib.tib_ptib2 = &tib2;
     tib.tib_ordinal = tid;
-    wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 ThreadState::~ThreadState() {
     if (wake_fd >= 0) close(wake_fd);
+}
+
+bool ThreadState::open_wake() {
+    std::lock_guard guard(lock);
+    if (wake_fd < 0) wake_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return wake_fd >= 0;
 }
 
 void ThreadState::signal() {
@@ -96,12 +108,11 @@ void ThreadState::sleep(std::optional<Nanoseconds> timeout) {
 
 ThreadState& current_thread() {
     if (t_state != nullptr) return *t_state;
-    auto state = std::make_unique<ThreadState>();
-    t_state = state.get();
-    t_exit.armed = true;
+    t_exit.state = std::make_shared<ThreadState>();
+    t_state = t_exit.state.get();
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    r.threads.push_back(std::move(state));
+    r.threads.push_back(t_state);
     return *t_state;
 }
 
@@ -110,7 +121,7 @@ ThreadState* current_thread_if_any() { return t_state; }
 void wake_all_threads() {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    for (auto& thread : r.threads) {
+    for (ThreadState* thread : r.threads) {
         std::lock_guard thread_guard(thread->lock);
         thread->signal_if_sleeping();
     }
@@ -119,8 +130,8 @@ void wake_all_threads() {
 bool all_other_threads_asleep(const ThreadState& self) {
     Registry& r = registry();
     std::lock_guard guard(r.lock);
-    for (auto& thread : r.threads) {
-        if (thread.get() == &self) continue;
+    for (ThreadState* thread : r.threads) {
+        if (thread == &self) continue;
         std::lock_guard thread_guard(thread->lock);
         if (thread->queue != nullptr && !thread->sleeping) return false;
     }

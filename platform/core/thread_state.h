@@ -1,16 +1,19 @@
 // What the window system knows about each thread that calls it.
 //
-// A ThreadState is made on a thread's first call and lives until the process ends, so other
-// threads may keep pointers to it; when the thread ends, its queue, windows and pending work are
-// torn down and the state is marked dead. Everything that other threads hand to the thread (sent
-// messages, posts into its queue, the sleeping flag) is guarded by its `lock`.
+// A ThreadState is made on a thread's first call and goes when the thread ends: its queue,
+// windows and pending work are torn down, it is marked dead, and the thread lets go of it.
+// Another thread that finds it through a window or queue (under the window-manager lock) and
+// uses it after releasing that lock holds a ThreadRef meanwhile, so the state outlives that use,
+// which finds it dead and fails (a send answers 0, a post is refused). Everything that other
+// threads hand to the thread (sent messages, posts into its queue, the sleeping flag) is guarded
+// by its `lock`.
 //
 // Sleeping: a thread checks for work under `lock`, sets `sleeping` in the same locked region and
 // then waits on its wake descriptor. Whoever gives it work does so under `lock` and signals only
-// if it sleeps, so a wake-up is never lost and a busy thread is not signalled at all.
+// if it sleeps, so a wake-up is never lost and a busy thread is not signalled at all. The
+// descriptor is opened when the thread first needs to wait (its queue, a send, a semaphore it
+// waits for); a thread that cannot get one cannot wait, and what would wait fails instead.
 #pragma once
-
-#include <sys/types.h>
 
 #include <memory>
 #include <mutex>
@@ -25,7 +28,7 @@ namespace pm::core {
 struct MessageQueue;
 struct SentMessage;
 
-struct ThreadState {
+struct ThreadState : std::enable_shared_from_this<ThreadState> {
     ThreadState();
     ~ThreadState();
     ThreadState(const ThreadState&) = delete;
@@ -41,11 +44,13 @@ struct ThreadState {
         signal();
     }
     // Waits until signalled, or for at most timeout of real time. The caller has set `sleeping`
-    // under `lock` and released the lock.
+    // under `lock` and released the lock, and has the wake descriptor.
     void sleep(std::optional<Nanoseconds> timeout);
+    // Opens the wake descriptor unless the thread has it; false when the system gives none. On
+    // the thread itself, before it lets others signal it.
+    bool open_wake();
 
     TID tid = 0;
-    pid_t os_tid = 0;
     TIB2 tib2{};
     TIB tib{};
     int wake_fd = -1;
@@ -66,6 +71,9 @@ struct ThreadState {
     HAB hab = NULLHANDLE;
     int in_send = 0;  // depth of messages from other threads being run now
 };
+
+// Holds another thread's state while it is used outside the window-manager lock.
+using ThreadRef = std::shared_ptr<ThreadState>;
 
 // The calling thread's state, made on first use.
 ThreadState& current_thread();

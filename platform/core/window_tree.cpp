@@ -86,14 +86,14 @@ bool tree_in_destruction(const Window& window, const ThreadState& self) {
 // Destroys hwnd, on its own thread: directly when that is the caller, else by asking that
 // thread and waiting, also when it is busy destroying the window itself.
 void destroy_from_here(HWND hwnd, ThreadState& self) {
-    ThreadState* thread;
+    ThreadRef thread;
     {
         std::lock_guard guard(wm_lock());
         const Window* window = find_window(hwnd);
         if (window == nullptr) return;
-        thread = window->thread;
+        thread = window->thread->shared_from_this();
     }
-    if (thread == &self) {
+    if (thread.get() == &self) {
         WinDestroyWindow(hwnd);
         return;
     }

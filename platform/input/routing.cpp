@@ -9,16 +9,15 @@
 
 namespace pm::input {
 
+// The window-manager lock is held until the message is in, so the window's thread cannot end
+// meanwhile.
 bool deliver(HWND target, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    core::ThreadState* thread = nullptr;
-    {
-        std::lock_guard guard(core::wm_lock());
-        if (const core::Window* window = core::find_window(target)) thread = window->thread;
-    }
-    if (thread == nullptr) thread = core::Compositor::instance().display_thread();
-    if (thread == nullptr) return false;
     const QMSG message{target, msg, mp1, mp2, core::Clock::now_ms(), core::Pointer::instance().position(), 0};
-    return core::post_input_to_thread(*thread, message);
+    std::lock_guard guard(core::wm_lock());
+    core::ThreadState* thread = nullptr;
+    if (const core::Window* window = core::find_window(target)) thread = window->thread;
+    if (thread == nullptr) thread = core::Compositor::instance().display_thread();
+    return thread != nullptr && core::post_input_to_thread(*thread, message);
 }
 
 bool refused_by_sysmodal(HWND target) {
