@@ -251,151 +251,6 @@ TEST_F(ThreadTest, ConcurrentPostsAreEitherQueuedOrRefusedNeverLost) {
     }
 }
 
-// ---- Threads that come and go ----
-
-// How many descriptors the process has open.
-std::size_t open_descriptors() {
-    std::size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
-        count += entry.exists() ? 1 : 0;
-    return count;
-}
-
-// Starts `threads` threads one after another, each sending WM_TEST with its number to hwnd
-// (after making an anchor block and a queue it leaves behind, with own_queue) and ending, while
-// this thread answers; returns how many got the right answer.
-int send_from_passing_threads(HAB hab, HMQ hmq, HWND hwnd, int threads, bool own_queue) {
-    std::atomic<int> answered{0};
-    std::thread starter([&] {
-        for (int i = 0; i < threads; ++i) {
-            std::thread([&, i] {
-                if (own_queue && WinCreateMsgQueue(WinInitialize(0), 0) == NULLHANDLE) return;
-                if (LONGFROMMR(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(i), MPVOID)) == 2u * i + 1) ++answered;
-            }).join();
-        }
-        WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID);
-    });
-    QMSG qmsg{};
-    while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
-    starter.join();
-    return answered;
-}
-
-// More threads than the process may have descriptors open (20,000 is a common limit), so that
-// one kept for each thread that has gone ends in a send that waits for ever. The threads that
-// make a queue take longer; fewer of them show as well whether something is kept.
-TEST_F(ThreadTest, ThreadsThatComeAndGoLeaveNoDescriptorsBehind) {
-    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
-    const HWND hwnd = create(kAnswering);
-    const struct {
-        const char* what;
-        bool own_queue;
-        int threads;
-    } cases[] = {
-        {"each sends once", false, 25000},
-        {"each makes a queue, sends once and ends without destroying it", true, 2000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // One first, so that whatever the run-time keeps for the process is there before the count.
-        ASSERT_EQ(send_from_passing_threads(hab, hmq, hwnd, 1, c.own_queue), 1);
-        const std::size_t before = open_descriptors();
-        EXPECT_EQ(send_from_passing_threads(hab, hmq, hwnd, c.threads, c.own_queue), c.threads);
-        EXPECT_EQ(open_descriptors(), before);
-    }
-}
-
-// Uses up every descriptor below a lowered limit; gives them and the limit back when it goes.
-class DescriptorsUsedUp {
-  public:
-    DescriptorsUsedUp() {
-        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &saved_), 0);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = 0;
-        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-            lowered.rlim_cur = std::max<rlim_t>(lowered.rlim_cur, std::stoul(entry.path().filename()) + 1);
-        }
-        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
-        for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) held_.push_back(fd);
-    }
-    ~DescriptorsUsedUp() {
-        for (const int fd : held_) close(fd);
-        setrlimit(RLIMIT_NOFILE, &saved_);
-    }
-    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
-    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
-
-  private:
-    rlimit saved_{};
-    std::vector<int> held_;
-};
-
-TEST_F(ThreadTest, AThreadThatGetsNoWakeDescriptorFailsInsteadOfWaitingForEver) {
-    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
-    const HWND hwnd = create(kAnswering);
-    HMTX busy = NULLHANDLE;
-    ASSERT_EQ(DosCreateMutexSem(nullptr, &busy, 0, TRUE), NO_ERROR);
-    {
-        const DescriptorsUsedUp used_up;
-        // Without a descriptor to sleep on, each of these would wait for ever: they fail instead.
-        std::thread([&] {
-            EXPECT_EQ(WinCreateMsgQueue(WinInitialize(0), 0), NULLHANDLE);
-            EXPECT_EQ(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(20), MPVOID), nullptr);
-            EXPECT_EQ(WinRequestMutexSem(busy, SEM_INDEFINITE_WAIT), static_cast<ULONG>(ERROR_TIMEOUT));
-        }).join();
-    }
-    EXPECT_EQ(DosReleaseMutexSem(busy), NO_ERROR);
-    EXPECT_EQ(DosCloseMutexSem(busy), NO_ERROR);
-
-    // With descriptors to be had again, the next thread makes its queue and answers.
-    UiThread next(kAnswering);
-    EXPECT_NE(next.hmq, NULLHANDLE);
-    EXPECT_EQ(LONGFROMMR(WinSendMsg(next.hwnd, WM_TEST, MPFROMLONG(20), MPVOID)), 41u);
-}
-
-constexpr PCSZ kEnding = "ThreadTest.Ending";
-std::atomic<int> g_ending_answers{0};
-
-// Answers WM_TEST with 1; at the 100th, ends its thread's message loop.
-MRESULT ending_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg != WM_TEST) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    if (++g_ending_answers == 100) WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
-    return MRFROMLONG(1);
-}
-
-// Senders keep sending to a thread's window while the thread ends without cleaning up: each
-// send comes back (0 once the thread is going), and none touches the thread's state once gone.
-TEST_F(ThreadTest, SendsRacingTheReceiversEndAllComeBack) {
-    constexpr int kSenders = 4;
-    ASSERT_TRUE(WinRegisterClass(hab, kEnding, ending_proc, 0, 0));
-    for (int round = 0; round < 20; ++round) {
-        SCOPED_TRACE(testing::Message() << "round " << round);
-        g_ending_answers = 0;
-        std::promise<HWND> made;
-        std::thread receiver([&made] {
-            const HAB h = WinInitialize(0);
-            WinCreateMsgQueue(h, 0);
-            made.set_value(WinCreateWindow(HWND_DESKTOP, kEnding, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
-                                           nullptr, nullptr));
-            QMSG qmsg{};
-            while (WinGetMsg(h, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(h, &qmsg);
-        });
-        const HWND hwnd = made.get_future().get();
-        ASSERT_NE(hwnd, NULLHANDLE);
-        std::vector<std::thread> senders;
-        for (int i = 0; i < kSenders; ++i) {
-            senders.emplace_back([hwnd] {
-                while (WinSendMsg(hwnd, WM_TEST, MPVOID, MPVOID) != nullptr) {
-                }
-            });
-        }
-        for (std::thread& sender : senders) sender.join();
-        receiver.join();
-        EXPECT_GE(g_ending_answers.load(), 100);
-        EXPECT_FALSE(WinIsWindow(hab, hwnd));
-    }
-}
-
 // ---- Mutex semaphores ----
 
 using Request = ULONG (*)(HMTX, ULONG);
@@ -715,6 +570,165 @@ TEST(CritSec, ThreadsOutsideItKeepRunningWhileItIsHeld) {
     outside.stop();
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
+}
+
+// ---- Threads that come and go ----
+
+// How many descriptors the process has open.
+std::size_t open_descriptors() {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        count += entry.exists() ? 1 : 0;
+    return count;
+}
+
+// Starts `threads` threads one after another, each sending WM_TEST with its number to hwnd
+// (after making an anchor block and a queue it leaves behind, with own_queue) and ending, while
+// this thread answers; returns how many got the right answer.
+int send_from_passing_threads(HAB hab, HMQ hmq, HWND hwnd, int threads, bool own_queue) {
+    std::atomic<int> answered{0};
+    std::thread starter([&] {
+        for (int i = 0; i < threads; ++i) {
+            std::thread([&, i] {
+                if (own_queue && WinCreateMsgQueue(WinInitialize(0), 0) == NULLHANDLE) return;
+                if (LONGFROMMR(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(i), MPVOID)) == 2u * i + 1) ++answered;
+            }).join();
+        }
+        WinPostQueueMsg(hmq, WM_QUIT, MPVOID, MPVOID);
+    });
+    QMSG qmsg{};
+    while (WinGetMsg(hab, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(hab, &qmsg);
+    starter.join();
+    return answered;
+}
+
+// More threads than the process may have descriptors open (20,000 is a common limit), so that
+// one kept for each thread that has gone ends in a send that waits for ever. The threads that
+// make a queue take longer; fewer of them show as well whether something is kept.
+TEST_F(ThreadTest, ThreadsThatComeAndGoLeaveNoDescriptorsBehind) {
+    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
+    const HWND hwnd = create(kAnswering);
+    const struct {
+        const char* what;
+        bool own_queue;
+        int threads;
+    } cases[] = {
+        {"each sends once", false, 25000},
+        {"each makes a queue, sends once and ends without destroying it", true, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One first, so that whatever the run-time keeps for the process is there before the count.
+        ASSERT_EQ(send_from_passing_threads(hab, hmq, hwnd, 1, c.own_queue), 1);
+        const std::size_t before = open_descriptors();
+        EXPECT_EQ(send_from_passing_threads(hab, hmq, hwnd, c.threads, c.own_queue), c.threads);
+        EXPECT_EQ(open_descriptors(), before);
+    }
+}
+
+// Uses up every descriptor below a lowered limit; gives them and the limit back when it goes.
+class DescriptorsUsedUp {
+  public:
+    DescriptorsUsedUp() {
+        EXPECT_EQ(getrlimit(RLIMIT_NOFILE, &saved_), 0);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            lowered.rlim_cur = std::max<rlim_t>(lowered.rlim_cur, std::stoul(entry.path().filename()) + 1);
+        }
+        EXPECT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+        for (int fd; (fd = dup(STDERR_FILENO)) >= 0;) held_.push_back(fd);
+    }
+    ~DescriptorsUsedUp() {
+        for (const int fd : held_) close(fd);
+        setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp&) = delete;
+    DescriptorsUsedUp& operator=(const DescriptorsUsedUp&) = delete;
+
+  private:
+    rlimit saved_{};
+    std::vector<int> held_;
+};
+
+TEST_F(ThreadTest, AThreadThatGetsNoWakeDescriptorFailsInsteadOfWaitingForEver) {
+    ASSERT_TRUE(WinRegisterClass(hab, kAnswering, answering_proc, 0, 0));
+    const HWND hwnd = create(kAnswering);
+    HMTX busy = NULLHANDLE;
+    ASSERT_EQ(DosCreateMutexSem(nullptr, &busy, 0, TRUE), NO_ERROR);
+    // Without a descriptor to sleep on, each of these would wait for ever: they fail instead.
+    // UBSan's checks need descriptors of their own the first time through a kind of object, so
+    // the thread starts, makes its anchor block and ends with descriptors to be had.
+    EXPECT_EQ(query(busy).count, 1u);
+    std::binary_semaphore used_up{0};
+    std::binary_semaphore tried{0};
+    std::binary_semaphore given_back{0};
+    std::thread at_the_limit([&] {
+        const HAB anchor = WinInitialize(0);
+        used_up.acquire();
+        EXPECT_EQ(WinCreateMsgQueue(anchor, 0), NULLHANDLE);
+        EXPECT_EQ(WinSendMsg(hwnd, WM_TEST, MPFROMLONG(20), MPVOID), nullptr);
+        EXPECT_EQ(WinRequestMutexSem(busy, SEM_INDEFINITE_WAIT), static_cast<ULONG>(ERROR_TIMEOUT));
+        tried.release();
+        given_back.acquire();
+    });
+    {
+        const DescriptorsUsedUp descriptors;
+        used_up.release();
+        tried.acquire();
+    }
+    given_back.release();
+    at_the_limit.join();
+    EXPECT_EQ(DosReleaseMutexSem(busy), NO_ERROR);
+    EXPECT_EQ(DosCloseMutexSem(busy), NO_ERROR);
+
+    // With descriptors to be had again, the next thread makes its queue and answers.
+    UiThread next(kAnswering);
+    EXPECT_NE(next.hmq, NULLHANDLE);
+    EXPECT_EQ(LONGFROMMR(WinSendMsg(next.hwnd, WM_TEST, MPFROMLONG(20), MPVOID)), 41u);
+}
+
+constexpr PCSZ kEnding = "ThreadTest.Ending";
+std::atomic<int> g_ending_answers{0};
+
+// Answers WM_TEST with 1; at the 100th, ends its thread's message loop.
+MRESULT ending_proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg != WM_TEST) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (++g_ending_answers == 100) WinPostMsg(hwnd, WM_QUIT, MPVOID, MPVOID);
+    return MRFROMLONG(1);
+}
+
+// Senders keep sending to a thread's window while the thread ends without cleaning up: each
+// send comes back (0 once the thread is going), and none touches the thread's state once gone.
+TEST_F(ThreadTest, SendsRacingTheReceiversEndAllComeBack) {
+    constexpr int kSenders = 4;
+    ASSERT_TRUE(WinRegisterClass(hab, kEnding, ending_proc, 0, 0));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        g_ending_answers = 0;
+        std::promise<HWND> made;
+        std::thread receiver([&made] {
+            const HAB h = WinInitialize(0);
+            WinCreateMsgQueue(h, 0);
+            made.set_value(WinCreateWindow(HWND_DESKTOP, kEnding, "", 0, 0, 0, 1, 1, NULLHANDLE, HWND_TOP, 0,
+                                           nullptr, nullptr));
+            QMSG qmsg{};
+            while (WinGetMsg(h, &qmsg, NULLHANDLE, 0, 0)) WinDispatchMsg(h, &qmsg);
+        });
+        const HWND hwnd = made.get_future().get();
+        ASSERT_NE(hwnd, NULLHANDLE);
+        std::vector<std::thread> senders;
+        for (int i = 0; i < kSenders; ++i) {
+            senders.emplace_back([hwnd] {
+                while (WinSendMsg(hwnd, WM_TEST, MPVOID, MPVOID) != nullptr) {
+                }
+            });
+        }
+        for (std::thread& sender : senders) sender.join();
+        receiver.join();
+        EXPECT_GE(g_ending_answers.load(), 100);
+        EXPECT_FALSE(WinIsWindow(hab, hwnd));
+    }
 }
 
 // ---- Thread and process information ----
