@@ -24,8 +24,9 @@ struct Registry {
     std::vector<ThreadState*> threads;
 };
 
+// Never destroyed: other threads may still end while the process exits.
 Registry& registry() {
-    static Registry r;
+    static Registry& r = *new Registry;
     return r;
 }
 
