@@ -6,7 +6,9 @@
 // BM_IndirectCall is the floor: a call through a function pointer of the window-procedure type.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 
@@ -108,6 +110,47 @@ void BM_PostCrossThread(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PostCrossThread)->Arg(256)->Arg(4096)->UseRealTime();
+
+// How late a real-clock timer's ticks come, against their nominal times (the start plus a whole
+// number of periods): one run of range(1) ticks of a range(0) ms timer. The first tick follows
+// one long wait; the later ones follow waits shortened by the handling of the tick before.
+void BM_TimerLateness(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    ThreadWindow own(kClassName, bench_proc);
+    if (!own.ok()) return state.SkipWithError("could not set up the platform");
+    const auto period = std::chrono::milliseconds(state.range(0));
+    const auto ticks = static_cast<int>(state.range(1));
+    int came = 0;
+    double first_ms = 0;
+    double sum_ms = 0;
+    double max_ms = 0;
+    for (auto _ : state) {
+        // Read before the timer starts, so a lateness is never understated.
+        const Clock::time_point start = Clock::now();
+        if (WinStartTimer(own.hab(), own.hwnd(), 1, static_cast<ULONG>(period.count())) == 0) break;
+        QMSG qmsg;
+        for (int tick = 1; tick <= ticks && WinGetMsg(own.hab(), &qmsg, NULLHANDLE, WM_TIMER, WM_TIMER);
+             ++tick) {
+            const std::chrono::duration<double, std::milli> late = Clock::now() - (start + tick * period);
+            ++came;
+            if (tick == 1) first_ms = late.count();
+            sum_ms += late.count();
+            max_ms = std::max(max_ms, late.count());
+        }
+        WinStopTimer(own.hab(), own.hwnd(), 1);
+    }
+    if (came != ticks * static_cast<int>(state.iterations()))
+        return state.SkipWithError("a timer tick did not come");
+    state.counters["first_late_ms"] = first_ms;
+    state.counters["mean_late_ms"] = sum_ms / came;
+    state.counters["max_late_ms"] = max_ms;
+}
+BENCHMARK(BM_TimerLateness)
+    ->Args({800, 3})
+    ->Args({50, 20})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
