@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,11 @@ Registry& registry() {
 }
 
 std::atomic<TID> g_next_tid{2};
+
+timespec to_timespec(Nanoseconds span) {
+    return timespec{static_cast<time_t>(span.count() / 1'000'000'000),
+                    static_cast<long>(span.count() % 1'000'000'000)};
+}
 
 thread_local ThreadState* t_state = nullptr;
 
@@ -71,6 +77,7 @@ ThreadState::ThreadState() {
 
 ThreadState::~ThreadState() {
     if (wake_fd >= 0) close(wake_fd);
+    if (timer_fd >= 0) close(timer_fd);
 }
 
 bool ThreadState::open_wake() {
@@ -85,16 +92,26 @@ void ThreadState::signal() {
     }
 }
 
+// A timed wait ends on the thread's timer descriptor, which fires at its time: poll's own
+// timeout may end up to a thousandth of the wait late (0.8 ms for an 800 ms timer), the kernel's
+// slack. The timer runs from now, after the deadline was measured, so the wait never ends early;
+// setting it again clears an expiry left from an earlier wait. Without the descriptor, poll's
+// timeout is the fallback.
+bool ThreadState::arm_wait_timer(Nanoseconds left) {
+    if (timer_fd < 0) timer_fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (timer_fd < 0) return false;
+    // A zero time would disarm the timer: a deadline already passed fires at once instead.
+    const itimerspec at{{0, 0}, to_timespec(std::max(left, Nanoseconds(1)))};
+    return timerfd_settime(timer_fd, 0, &at, nullptr) == 0;
+}
+
 void ThreadState::sleep(std::optional<Nanoseconds> timeout) {
-    timespec limit{};
-    if (timeout) {
-        const auto left = std::max(*timeout, Nanoseconds(0));
-        limit.tv_sec = static_cast<time_t>(left.count() / 1'000'000'000);
-        limit.tv_nsec = static_cast<long>(left.count() % 1'000'000'000);
-    }
-    pollfd fds[2] = {{wake_fd, POLLIN, 0}, {host_fd, POLLIN, 0}};
-    const nfds_t watched = host_fd >= 0 ? 2 : 1;
-    while (ppoll(fds, watched, timeout ? &limit : nullptr, nullptr) < 0 && errno == EINTR) {
+    const bool timer_armed = timeout && arm_wait_timer(*timeout);
+    const timespec limit = to_timespec(std::max(timeout.value_or(Nanoseconds(0)), Nanoseconds(0)));
+    // poll passes over the entries whose descriptor is negative.
+    pollfd fds[3] = {{wake_fd, POLLIN, 0}, {host_fd, POLLIN, 0}, {timer_armed ? timer_fd : -1, POLLIN, 0}};
+    const timespec* poll_limit = timeout && !timer_armed ? &limit : nullptr;
+    while (ppoll(fds, 3, poll_limit, nullptr) < 0 && errno == EINTR) {
     }
     {
         std::lock_guard guard(lock);

@@ -46,6 +46,8 @@ struct ThreadState : std::enable_shared_from_this<ThreadState> {
     // Waits until signalled, or for at most timeout of real time. The caller has set `sleeping`
     // under `lock` and released the lock, and has the wake descriptor.
     void sleep(std::optional<Nanoseconds> timeout);
+    // Sets the timer descriptor to fire after left; false when the thread cannot have one.
+    bool arm_wait_timer(Nanoseconds left);
     // Opens the wake descriptor unless the thread has it; false when the system gives none. On
     // the thread itself, before it lets others signal it.
     bool open_wake();
@@ -54,6 +56,7 @@ struct ThreadState : std::enable_shared_from_this<ThreadState> {
     TIB2 tib2{};
     TIB tib{};
     int wake_fd = -1;
+    int timer_fd = -1;       // ends the timed waits; opened at the first one
     int host_fd = -1;        // the display's host events, for the thread that serves the display
     POINTL input_pos{0, 0};  // where the pointer was when the last input message taken was made
 
