@@ -6,8 +6,8 @@
 //
 // BM_LoadThousandControls: a frame, its client and 1,000 controls (statics and push buttons)
 // built from one template, then destroyed; the pair is timed, since every load needs its destroy.
-// BM_ScaleThousandChildren: ZeqScaleChildren moving and sizing the 1,000 children of a shown
-// client, between two client sizes in turn, so that every call moves every child.
+// BM_ScaleChildren/n: ZeqScaleChildren moving and sizing the n children (10 to 10,000) of a
+// shown client, between two client sizes in turn, so that every call moves every child.
 // BM_RedirectToModalFullRegistry: ZeqRedirectToModal for a control in a registered frame that is
 // not the modal one, with the registry at its 2,048 frames and the frame in its last slot, so
 // both registry look-ups (the control, then its frame) read every slot. It runs last: the
@@ -80,9 +80,9 @@ class Session {
 
 std::optional<Session> g_session;
 
-// A hidden titled frame, its client and kControls children in rows of kColumns, statics and
+// A hidden titled frame, its client and cControls children in rows of kColumns, statics and
 // push buttons in turn.
-std::vector<TemplateItem> ThousandControls() {
+std::vector<TemplateItem> ControlsTemplate(int cControls) {
     std::vector<TemplateItem> aItems;
     aItems.push_back({1,
                       WC_FRAME,
@@ -96,8 +96,19 @@ std::vector<TemplateItem> ThousandControls() {
                       kFrameId,
                       {},
                       runtime_test::LongValue(static_cast<LONG>(FCF_TITLEBAR))});
-    aItems.push_back({kControls, nullptr, kClientClass, "", WS_VISIBLE, 0, 0, 0, 0, FID_CLIENT, {}, {}});
-    for (int i = 0; i < kControls; ++i) {
+    aItems.push_back({static_cast<USHORT>(cControls),
+                      nullptr,
+                      kClientClass,
+                      "",
+                      WS_VISIBLE,
+                      0,
+                      0,
+                      0,
+                      0,
+                      FID_CLIENT,
+                      {},
+                      {}});
+    for (int i = 0; i < cControls; ++i) {
         const auto x = static_cast<SHORT>(4 + i % kColumns * 10);
         const auto y = static_cast<SHORT>(4 + i / kColumns * 8);
         const auto id = static_cast<USHORT>(1 + i);
@@ -109,12 +120,12 @@ std::vector<TemplateItem> ThousandControls() {
     return aItems;
 }
 
-// Module 0 holds the template while this lives.
-class ThousandTemplate {
+// Module 0 holds the template of cControls children while this lives.
+class ControlsResources {
   public:
-    ThousandTemplate()
-        : resources_(
-              test_support::resource_file({{RT_DIALOG, kTemplateId, BuildTemplate(ThousandControls())}})) {}
+    explicit ControlsResources(int cControls = kControls)
+        : resources_(test_support::resource_file(
+              {{RT_DIALOG, kTemplateId, BuildTemplate(ControlsTemplate(cControls))}})) {}
     static HWND load() { return ZeqLoadWindow(kTemplateId, NULLHANDLE, HWND_DESKTOP, NULLHANDLE, nullptr); }
 
   private:
@@ -123,8 +134,8 @@ class ThousandTemplate {
 
 void BM_LoadThousandControls(benchmark::State& state) {
     if (!g_session->ok()) return state.SkipWithError("could not set up the platform");
-    const ThousandTemplate resources;
-    const HWND hwndFirst = ThousandTemplate::load();
+    const ControlsResources resources;
+    const HWND hwndFirst = ControlsResources::load();
     if (hwndFirst == NULLHANDLE ||
         test_support::child_count(WinWindowFromID(hwndFirst, FID_CLIENT)) != kControls ||
         !ZeqIsAppFrame(hwndFirst)) {
@@ -136,7 +147,7 @@ void BM_LoadThousandControls(benchmark::State& state) {
     }
     bool ok = true;
     for (auto _ : state) {
-        const HWND hwndFrame = ThousandTemplate::load();
+        const HWND hwndFrame = ControlsResources::load();
         ok = ok && hwndFrame != NULLHANDLE;
         WinDestroyWindow(hwndFrame);
     }
@@ -145,17 +156,33 @@ void BM_LoadThousandControls(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadThousandControls)->Unit(benchmark::kMicrosecond);
 
-void BM_ScaleThousandChildren(benchmark::State& state) {
+// Adds cControls statics and push buttons in turn to the client, in rows of kColumns, as the
+// template places them: a template holds too few for the largest benchmark.
+bool add_controls(HWND hwndClient, int cControls) {
+    for (int i = 0; i < cControls; ++i) {
+        const bool fStatic = i % 2 == 0;
+        const HWND hwnd = WinCreateWindow(hwndClient, fStatic ? WC_STATIC : WC_BUTTON, fStatic ? "s" : "b",
+                                          WS_VISIBLE | (fStatic ? SS_TEXT : BS_PUSHBUTTON),
+                                          4 + i % kColumns * 10, 4 + i / kColumns * 8, 9, 7, hwndClient,
+                                          HWND_BOTTOM, static_cast<ULONG>(1 + i), nullptr, nullptr);
+        if (hwnd == NULLHANDLE) return false;
+    }
+    return true;
+}
+
+void BM_ScaleChildren(benchmark::State& state) {
     if (!g_session->ok()) return state.SkipWithError("could not set up the platform");
-    const ThousandTemplate resources;
-    const HWND hwndFrame = ThousandTemplate::load();
+    const auto cChildren = static_cast<int>(state.range(0));
+    const ControlsResources resources(0);
+    const HWND hwndFrame = ControlsResources::load();
     const HWND hwndClient = WinWindowFromID(hwndFrame, FID_CLIENT);
-    if (hwndClient == NULLHANDLE || test_support::child_count(hwndClient) != kControls) {
+    if (hwndClient == NULLHANDLE || !add_controls(hwndClient, cChildren) ||
+        test_support::child_count(hwndClient) != cChildren) {
         WinDestroyWindow(hwndFrame);
-        return state.SkipWithError("the template did not give 1,000 controls");
+        return state.SkipWithError("the client did not get the controls asked for");
     }
     WinShowWindow(hwndFrame, TRUE);
-    const HWND hwndLast = WinWindowFromID(hwndClient, kControls);
+    const HWND hwndLast = WinWindowFromID(hwndClient, static_cast<USHORT>(cChildren));
     const MPARAM mpSizes[2] = {MPFROMLONG(MAKEULONG(400, 300)), MPFROMLONG(MAKEULONG(500, 380))};
     SWP swpBefore{}, swpAfter{};
     WinQueryWindowPos(hwndLast, &swpBefore);
@@ -176,9 +203,9 @@ void BM_ScaleThousandChildren(benchmark::State& state) {
     WinDestroyWindow(hwndFrame);
     if (swpAfter.x == swpBefore.x && swpAfter.cx == swpBefore.cx)
         state.SkipWithError("the children stopped moving");
-    state.SetItemsProcessed(state.iterations() * kControls);
+    state.SetItemsProcessed(state.iterations() * cChildren);
 }
-BENCHMARK(BM_ScaleThousandChildren)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleChildren)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A frame made for the registry's benchmarks: invisible, without controls.
 HWND bare_frame() {

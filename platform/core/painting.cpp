@@ -19,11 +19,12 @@ Region rect_in(const Window& window, const Window* ancestor) {
     return rect_region(at.x, at.y, window.cx, window.cy);
 }
 
-// Lists the window with its thread and wakes the thread to paint it.
+// Lists the window with its thread and wakes the thread to paint it. The window's flag stands
+// for a search of the list, which a parent of many children would make for each child it moves.
 void note_invalid(Window& window) {
-    std::vector<HWND>& list = window.thread->invalid_windows;
-    if (std::find(list.begin(), list.end(), window.hwnd) != list.end()) return;
-    list.push_back(window.hwnd);
+    if (window.listed_invalid) return;
+    window.listed_invalid = true;
+    window.thread->invalid_windows.push_back(window.hwnd);
     std::lock_guard guard(window.thread->lock);
     window.thread->signal_if_sleeping();
 }
@@ -31,7 +32,10 @@ void note_invalid(Window& window) {
 // Unlists the window; children of other threads that waited for it to be painted first may
 // go now, so their threads are woken.
 void note_valid(Window& window) {
-    std::erase(window.thread->invalid_windows, window.hwnd);
+    if (window.listed_invalid) {
+        std::erase(window.thread->invalid_windows, window.hwnd);
+        window.listed_invalid = false;
+    }
     for (Window* child = window.first_child; child != nullptr; child = child->next) {
         if (child->thread == nullptr || child->thread == window.thread || child->invalid.empty()) continue;
         std::lock_guard guard(child->thread->lock);

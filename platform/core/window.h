@@ -66,6 +66,7 @@ struct Window {
 
     HWND focus_save = NULLHANDLE;  // top-level windows: where the focus was when it was last active
     Region invalid;                // pixels waiting for WM_PAINT, window coordinates
+    bool listed_invalid = false;   // in its thread's invalid_windows (core/painting.cpp)
     Surface surface;               // top-level windows: the backing surface their tree draws into
     // Where the surface lies in the window (window coordinates of its left column and its top
     // edge): all of the window, or for one larger than a surface may be, the part on the screen.
