@@ -7,10 +7,17 @@
 // and five top-level windows' backing surfaces, then presented.
 // BM_RepaintSmallWindow: one 100 x 30 window invalidated, painted through WinUpdateWindow (its
 // procedure fills it), and the changed part composed and presented.
+// BM_DestroyTopLevels/n: n hidden top-level windows destroyed one after another, newest first
+// (making them is not timed).
+// BM_EndThreadWithObjectWindows/n: WinDestroyMsgQueue of a thread that made n object windows,
+// which destroys them all, as when a process ends (timed on that thread).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "core/compositor.h"
@@ -113,6 +120,65 @@ void BM_RepaintSmallWindow(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RepaintSmallWindow)->Unit(benchmark::kMicrosecond);
+
+// Were all the windows made, and are they all destroyed now?
+bool all_made_and_gone(const std::vector<HWND>& windows) {
+    return std::none_of(windows.begin(), windows.end(),
+                        [](HWND hwnd) { return hwnd == NULLHANDLE || WinIsWindow(NULLHANDLE, hwnd); });
+}
+
+void BM_DestroyTopLevels(benchmark::State& state) {
+    Session session;
+    if (!session.ok()) return state.SkipWithError("could not set up the platform");
+    std::vector<HWND> windows(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (HWND& hwnd : windows) {
+            hwnd = WinCreateWindow(HWND_DESKTOP, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0,
+                                   nullptr, nullptr);
+        }
+        state.ResumeTiming();
+        for (auto hwnd = windows.rbegin(); hwnd != windows.rend(); ++hwnd) WinDestroyWindow(*hwnd);
+        state.PauseTiming();
+        const bool all_gone = all_made_and_gone(windows);
+        state.ResumeTiming();
+        if (!all_gone) return state.SkipWithError("a window was not made or not destroyed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DestroyTopLevels)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_EndThreadWithObjectWindows(benchmark::State& state) {
+    Session session;
+    if (!session.ok()) return state.SkipWithError("could not set up the platform");
+    std::vector<HWND> windows(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::chrono::steady_clock::duration ending{};
+        std::thread([&] {
+            const HAB hab = WinInitialize(0);
+            const HMQ hmq = WinCreateMsgQueue(hab, 0);
+            for (HWND& hwnd : windows) {
+                hwnd = WinCreateWindow(HWND_OBJECT, kClassName, "", 0, 0, 0, 0, 0, NULLHANDLE, HWND_TOP, 0,
+                                       nullptr, nullptr);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            WinDestroyMsgQueue(hmq);
+            ending = std::chrono::steady_clock::now() - start;
+            WinTerminate(hab);
+        }).join();
+        state.SetIterationTime(std::chrono::duration<double>(ending).count());
+        const bool all_gone = all_made_and_gone(windows);
+        if (!all_gone) return state.SkipWithError("a window was not made or not destroyed");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EndThreadWithObjectWindows)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

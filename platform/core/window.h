@@ -54,6 +54,7 @@ struct Window {
     Window* next = nullptr;         // the sibling below
     Window* prev = nullptr;         // the sibling above
     HWND owner = NULLHANDLE;
+    std::vector<Window*> owned;  // the top-level windows it owns, in the order they became owned
 
     USHORT id = 0;
     ULONG style = 0;

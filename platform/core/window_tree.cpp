@@ -62,13 +62,38 @@ std::vector<HWND> children_of(const Window& window) {
     return children;
 }
 
-// Top-level windows (children of the desktop or object window) owned by hwnd, but for those
-// of the caller's that are being destroyed further up its stack.
-std::vector<HWND> owned_top_levels(HWND hwnd, const ThreadState& self) {
+bool is_top_level(const Window& window) {
+    return window.parent->hwnd == HWND_DESKTOP || window.parent->hwnd == HWND_OBJECT;
+}
+
+// Enters a top-level window in its owner's list of owned windows, or takes it out.
+void list_as_owned(Window& window) {
+    Window* owner = find_window(window.owner);
+    if (owner != nullptr && is_top_level(window)) owner->owned.push_back(&window);
+}
+
+void unlist_as_owned(Window& window) {
+    Window* owner = find_window(window.owner);
+    if (owner != nullptr) std::erase(owner->owned, &window);
+}
+
+// Top-level windows (children of the desktop or object window) owned by window, but for those
+// of the caller's that are being destroyed further up its stack: in z-order, the desktop's
+// children first, then the object window's.
+std::vector<HWND> owned_top_levels(const Window& window, const ThreadState& self) {
+    const auto doomed = [&](const Window& w) {
+        return w.owner == window.hwnd && !(w.thread == &self && w.destroying);
+    };
     std::vector<HWND> owned;
+    for (const Window* w : window.owned) {
+        if (doomed(*w)) owned.push_back(w->hwnd);
+    }
+    if (owned.size() < 2) return owned;
+    // The list is in the order the windows became owned; the z-order takes a walk of the roots.
+    owned.clear();
     for (const HWND root : {HWND_DESKTOP, HWND_OBJECT}) {
         for (const Window* w = find_window(root)->first_child; w != nullptr; w = w->next) {
-            if (w->owner == hwnd && !(w->thread == &self && w->destroying)) owned.push_back(w->hwnd);
+            if (doomed(*w)) owned.push_back(w->hwnd);
         }
     }
     return owned;
@@ -112,7 +137,7 @@ void destroy(Window& window, ThreadState& self) {
         {
             std::lock_guard guard(wm_lock());
             doomed = children_of(window);
-            if (doomed.empty()) doomed = owned_top_levels(hwnd, self);
+            if (doomed.empty()) doomed = owned_top_levels(window, self);
         }
         if (doomed.empty()) break;
         for (const HWND child : doomed) destroy_from_here(child, self);
@@ -132,6 +157,7 @@ void destroy(Window& window, ThreadState& self) {
                 self.queue->timers.remove_window(hwnd);
             }
         }
+        unlist_as_owned(window);
         unlink(window);
         if (was_showing && parent.hwnd == HWND_DESKTOP) {
             Compositor::instance().damage(screen);
@@ -226,6 +252,7 @@ extern "C" HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, UL
         if (hwnd == NULLHANDLE) return NULLHANDLE;
         window->hwnd = hwnd;
         link_below(*window, *parent, above);
+        list_as_owned(*window);
         if (parent->hwnd == HWND_DESKTOP) resize_surface(*window);
     }
     CREATESTRUCT create{pPresParams, pCtlData, id,      hwndInsertBehind, hwndOwner, cy,        cx,
@@ -288,7 +315,9 @@ extern "C" BOOL WinSetOwner(HWND hwnd, HWND hwndNewOwner) {
     Window* window = find_window(hwnd);
     if (window == nullptr || (hwndNewOwner != NULLHANDLE && find_window(hwndNewOwner) == nullptr))
         return FALSE;
+    unlist_as_owned(*window);
     window->owner = hwndNewOwner;
+    list_as_owned(*window);
     return TRUE;
 }
 

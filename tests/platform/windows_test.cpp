@@ -369,6 +369,34 @@ TEST_F(WindowTest, DestroyGoesWindowFirstThenChildrenThenOwnedWindows) {
     EXPECT_TRUE(WinIsWindow(hab, unrelated));
 }
 
+// The owned windows go in z-order, the desktop's before the object window's, whatever order
+// they became owned in; a window given to another owner goes with that one.
+TEST_F(WindowTest, DestroyTakesTheWindowsOwnedAtThatTimeInZOrder) {
+    constexpr PCSZ cls = "WindowTest.DestroyRecording";
+    ASSERT_TRUE(WinRegisterClass(hab, cls, destroy_recording_proc, 0, 0));
+    const HWND owner = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, cls);
+    const HWND other = create(HWND_DESKTOP, 0, HWND_TOP, NULLHANDLE, cls);
+    const HWND object_owned = create(HWND_OBJECT, 0, HWND_TOP, owner, cls);
+    const HWND bottom = create(HWND_DESKTOP, 0, HWND_BOTTOM, owner, cls);
+    const HWND top = create(HWND_DESKTOP, 0, HWND_TOP, other, cls);
+    ASSERT_TRUE(WinSetOwner(top, owner));
+    const HWND given_away = create(HWND_DESKTOP, 0, HWND_TOP, owner, cls);
+    ASSERT_TRUE(WinSetOwner(given_away, other));
+    g_destroyed.clear();
+
+    ASSERT_TRUE(WinDestroyWindow(owner));
+    std::vector<HWND> order;
+    for (const DestroyRecord& record : g_destroyed) order.push_back(record.hwnd);
+    EXPECT_EQ(order, (std::vector<HWND>{owner, top, bottom, object_owned}));
+    EXPECT_TRUE(WinIsWindow(hab, given_away));
+
+    g_destroyed.clear();
+    ASSERT_TRUE(WinDestroyWindow(other));
+    order.clear();
+    for (const DestroyRecord& record : g_destroyed) order.push_back(record.hwnd);
+    EXPECT_EQ(order, (std::vector<HWND>{other, given_away}));
+}
+
 TEST_F(WindowTest, NothingReachesADestroyedWindow) {
     const HWND doomed = create(HWND_DESKTOP);
     const HWND control = create(HWND_DESKTOP);
