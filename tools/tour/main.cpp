@@ -10,16 +10,15 @@
 // message on standard error and status 1 (2 for wrong arguments).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "contact_sheet.h"
+#include "input_file.h"
 #include "nelk_process.h"
 #include "sheet_layout.h"
 #include "step_reading.h"
@@ -64,14 +63,6 @@ int fail(const std::string& message) {
     return 1;
 }
 
-std::optional<std::string> read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::string step_number(std::size_t index) {
     const std::string number = std::to_string(index + 1);
     return number.size() < 2 ? "0" + number : number;
@@ -114,7 +105,7 @@ std::optional<std::vector<tour::StepReading>> read_steps(const fs::path& out,
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const std::string missing =
             ": missing; nelk did not get to step " + step_number(i) + ", \"" + steps[i].caption + "\"";
-        const std::optional<std::string> dump = read_file(out / steps[i].dump);
+        const std::optional<std::string> dump = tool_files::read_input(out / steps[i].dump).text;
         if (!dump) {
             error = (out / steps[i].dump).string() + missing;
             return std::nullopt;
@@ -163,7 +154,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: nelk-tour [--nelk PROGRAM] [--script TOUR] [--out FOLDER]\n";
         return 2;
     }
-    const std::optional<std::string> script = read_file(arguments->script);
+    const std::optional<std::string> script = tool_files::read_input(arguments->script).text;
     if (!script) return fail(arguments->script.string() + ": cannot read the tour script");
     std::string error;
     const auto steps = tour::read_tour(*script, arguments->script.string(), error);
